@@ -1,0 +1,41 @@
+# Helpers shared by every CMakeLists.txt of the project.
+
+# Strict warnings for our own code; third-party headers come in as SYSTEM includes.
+function(runeboard_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
+endfunction()
+
+# runeboard_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# A static library whose headers are included as "subsystem/File.h" from src/.
+function(runeboard_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+  runeboard_warnings(${name})
+endfunction()
+
+# runeboard_test(name SOURCES ... DEPS ... [LABELS ...])
+# One GoogleTest executable; every TEST in it becomes a CTest case.
+function(runeboard_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock runeboard_test_support)
+  runeboard_warnings(${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+               ENVIRONMENT "RUNEBOARD_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+endfunction()
+
+# runeboard_tool(name SOURCES ... DEPS ...): a small command-line program in tools/.
+function(runeboard_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  runeboard_warnings(${name})
+endfunction()
