@@ -22,6 +22,7 @@ function(runeboard_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock runeboard_test_support)
+  target_link_options(${name} PRIVATE -rdynamic)  # readable stack traces in logged errors
   runeboard_warnings(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

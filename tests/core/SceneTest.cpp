@@ -1,1 +1,78 @@
 #include <gtest/gtest.h>
+
+#include "core/Probe.h"
+#include "platform/core/Core.h"
+#include "platform/core/FrameDriver.h"
+
+namespace rb {
+namespace {
+
+using testing::AddProbe;
+using testing::Journal;
+using testing::Probe;
+using Lines = std::vector<std::string>;
+
+struct SceneFixture : ::testing::Test {
+  Journal j;
+  FrameDriver driver;
+
+  void SetUp() override {
+    driver.runtime().RegisterScene("First", [this] {
+      AddProbe(GameObject::Create("first object"), j, "first", false);
+      GameObject* keeper = GameObject::Create("keeper");
+      AddProbe(keeper, j, "keeper", false);
+      DontDestroyOnLoad(keeper);
+    });
+    driver.runtime().RegisterScene("Second", [this] { AddProbe(GameObject::Create("second object"), j, "second", false); });
+  }
+};
+
+TEST_F(SceneFixture, LoadingASceneKeepsOnlySurvivingObjects) {
+  driver.runtime().LoadSceneNow("First");
+  driver.Step();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+  j.Clear();
+
+  SceneManager::LoadScene("Second");
+  EXPECT_NE(driver.runtime().FindObjectByName("first object"), nullptr) << "the load waits for the end of the frame";
+  driver.Step();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+  EXPECT_EQ(driver.runtime().FindObjectByName("first object"), nullptr);
+  EXPECT_NE(driver.runtime().FindObjectByName("keeper"), nullptr);
+  EXPECT_NE(driver.runtime().FindObjectByName("second object"), nullptr);
+  EXPECT_EQ(j.lines, (Lines{"first.OnDisable", "first.OnDestroy", "second.Awake", "second.OnEnable"}));
+  driver.Step();
+  EXPECT_EQ(j.CountOf("second.Start"), 1);
+}
+
+TEST_F(SceneFixture, AChildOfASurvivingRootSurvivesToo) {
+  driver.runtime().LoadSceneNow("First");
+  GameObject* keeper = driver.runtime().FindObjectByName("keeper");
+  GameObject* child = GameObject::Create("child", keeper->transform());
+  Ref<GameObject> ref(child);
+  driver.runtime().LoadSceneNow("Second");
+  EXPECT_TRUE(ref);
+}
+
+TEST_F(SceneFixture, AnUnknownSceneIsReportedAndNothingChanges) {
+  driver.runtime().LoadSceneNow("First");
+  ScopedLogCapture capture;
+  SceneManager::LoadScene("Nowhere");
+  driver.Step();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+  EXPECT_EQ(capture.Count("Nowhere", LogLevel::Error), 1);
+}
+
+TEST_F(SceneFixture, SceneLoadedIsRaisedAfterTheBuild) {
+  std::vector<std::string> loaded;
+  struct Owner : Trackable {
+  } owner;
+  driver.runtime().SceneLoaded.Add(&owner, [&](std::string name) {
+    loaded.push_back(name + (driver.runtime().FindObjectByName("second object") ? "+" : "-"));
+  });
+  driver.runtime().LoadSceneNow("Second");
+  EXPECT_EQ(loaded, (Lines{"Second+"}));
+}
+
+}  // namespace
+}  // namespace rb

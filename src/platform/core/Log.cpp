@@ -153,7 +153,7 @@ void LogCurrentException(std::string_view where) {
     what = e.what();
   } catch (...) {
   }
-  Log::Error("{}: {}\n{}", where, what, Log::StackTrace(2));
+  Log::Error("{}: {}\n{}", where, what, Log::StackTrace(3));
 }
 
 struct ScopedLogCapture::State {

@@ -284,15 +284,21 @@ void Runtime::TearDown(GameObject* object, bool /*freeAll*/) {
   };
   object->destroyPending_ = true;
   std::vector<Ref<GameObject>> subtree = collect(object);
-  for (auto& ref : subtree) {
-    if (GameObject* go = ref.get()) {
-      std::vector<Ref<Behaviour>> behaviours;
+  std::vector<Ref<Behaviour>> behaviours;
+  for (auto& ref : subtree)
+    if (GameObject* go = ref.get())
       for (auto& c : go->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-      for (auto& bref : behaviours)
-        if (Behaviour* b = bref.get()) CallOnDestroy(b);
+  // Every OnDisable of the tree first, then every OnDestroy.
+  for (auto& bref : behaviours) {
+    Behaviour* b = bref.get();
+    if (b && b->enabledState_) {
+      b->enabledState_ = false;
+      Guarded(b, "OnDisable", [b] { b->OnDisable(); });
     }
   }
+  for (auto& bref : behaviours)
+    if (Behaviour* b = bref.get()) CallOnDestroy(b);
   // Callbacks may have added children; they go with their parent.
   subtree = collect(object);
   object->transform_->Detach();
