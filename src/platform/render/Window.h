@@ -1,11 +1,13 @@
-// The game window (SDL2), or none at all when running headless.
+// The game window (SDL2). Resizable to any size (the camera keeps its view, the interface
+// canvas rescales); F11 switches between a window and the full screen.
 //
-// The window owns SDL's video subsystem. Without a display (tests, --headless) no Window
-// is created and nothing of SDL's video is touched.
+// Without a display (tests, --headless) no Window is created; use SceneRenderer::Offscreen.
 #pragma once
 
+#include <functional>
 #include <string>
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -16,6 +18,7 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool vsync = true;  // present at the display's refresh rate
+  bool fullScreen = false;
 };
 
 class Window {
@@ -25,23 +28,23 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles pending window events. Returns false once the player closed the window or
-  // pressed Escape.
-  bool PollEvents();
+  // Handles pending events: window events here, everything else to the handler (input).
+  // Returns false once the player closed the window.
+  bool PollEvents(const std::function<void(const SDL_Event&)>& handler = {});
 
-  // A stand-in picture until the scene renderer draws frames: a chessboard with a
-  // square that walks around it. `seconds` is the game time.
-  void DrawPlaceholder(double seconds);
-  void Present();
+  void SetFullScreen(bool fullScreen);
+  bool IsFullScreen() const { return fullScreen_; }
 
   SDL_Window* Native() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
+  // The drawable size in pixels.
   int Width() const;
   int Height() const;
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool fullScreen_ = false;
 };
 
 }  // namespace rb

@@ -1,0 +1,45 @@
+// Fonts and text pictures (SDL2_ttf). Works without a display.
+//
+//   auto font = Font::Open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24);
+//   auto picture = font->Render("Check!", 0, TextAlign::Center);   // white, alpha-edged text
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture.h"
+
+struct _TTF_Font;
+
+namespace rb {
+
+enum class TextAlign { Left, Center, Right };
+
+class Font {
+ public:
+  // Opens (or reuses) the font at a pixel size. Throws std::runtime_error naming the file.
+  static std::shared_ptr<Font> Open(const std::filesystem::path& file, int pixelSize);
+
+  explicit Font(_TTF_Font* font, std::filesystem::path file, int size);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::filesystem::path& File() const { return file_; }
+  int PixelSize() const { return size_; }
+  int LineHeight() const;
+  // Width in pixels of one line of text.
+  int MeasureWidth(const std::string& utf8) const;
+
+  // The text in white on transparent, wrapped at `wrapWidth` pixels (0: only at line breaks).
+  // An empty text gives an empty texture (0x0).
+  std::shared_ptr<Texture> Render(const std::string& utf8, int wrapWidth, TextAlign align) const;
+
+ private:
+  _TTF_Font* font_;
+  std::filesystem::path file_;
+  int size_;
+};
+
+}  // namespace rb

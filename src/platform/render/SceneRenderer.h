@@ -1,0 +1,96 @@
+// SceneRenderer: draws a frame of whatever is enabled — the world through the main camera
+// (sprites and tile maps in sorting order), the 2D lights over it, then the overlays (the
+// interface canvases). It is a FrameSystem: add it to the Runtime and every frame is drawn
+// after LateUpdate.
+//
+// Two kinds:
+//   SceneRenderer::ForWindow(window.Renderer())   — draws into the window and presents;
+//   SceneRenderer::Offscreen(1280, 720)           — draws into memory, no display at all.
+// Both can hand out the last frame as pixels (Capture) and save it as PNG.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace rb {
+
+class Renderer2D;
+
+// Something drawn over the lit world, lowest order first (the interface's canvases).
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual int OverlayOrder() const = 0;
+  virtual void DrawOverlay(DrawContext& context) = 0;
+};
+
+// Overlays register while enabled. `owner` is the behaviour that implements the overlay.
+void AddOverlay(Behaviour* owner, Overlay* overlay);
+void RemoveOverlay(Behaviour* owner);
+
+class SceneRenderer : public FrameSystem {
+ public:
+  static std::unique_ptr<SceneRenderer> ForWindow(SDL_Renderer* renderer);
+  static std::unique_ptr<SceneRenderer> Offscreen(int width, int height);
+  ~SceneRenderer() override;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // FrameSystem: draws, writes any requested screenshot, presents (window only).
+  void Render() override;
+
+  // Draws one frame now, without presenting.
+  void DrawFrame();
+  // The pixels of the frame drawn last (read before it is presented).
+  std::shared_ptr<Texture> Capture();
+  // Writes the next rendered frame to `file` (PNG). Errors are logged.
+  void RequestScreenshot(std::filesystem::path file);
+  bool ScreenshotPending() const { return !pendingShots_.empty(); }
+
+  int Width() const;
+  int Height() const;
+  // Offscreen only: a new picture size.
+  void Resize(int width, int height);
+
+  // Renderers in the order they are drawn (back to front) — what DrawFrame uses.
+  static std::vector<Renderer2D*> DrawOrder();
+
+  struct Stats {
+    int drawn = 0;    // world renderers drawn
+    int lights = 0;   // point lights
+    int overlays = 0;
+  };
+  const Stats& LastStats() const { return stats_; }
+
+  SDL_Renderer* Native() const { return renderer_; }
+
+ private:
+  SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owned, bool present);
+  void DrawLights(const View& view);
+  std::shared_ptr<Texture> GradientFor(float innerRatio);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;  // offscreen picture, or nullptr
+  bool owned_;
+  bool present_;
+  std::unique_ptr<TextureCache> cache_;
+  SDL_Texture* lightMap_ = nullptr;
+  int lightMapW_ = 0, lightMapH_ = 0;
+  std::vector<std::shared_ptr<Texture>> gradients_;
+  std::vector<std::filesystem::path> pendingShots_;
+  Stats stats_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace rb
