@@ -1,0 +1,44 @@
+#include "rules/PieceModelRepository.h"
+
+#include "rules/KingModel.h"
+#include "rules/PawnModel.h"
+
+namespace rb {
+
+std::map<PieceTypes, PieceModelPtr>& PieceModelRepository::Models() {
+  static std::map<PieceTypes, PieceModelPtr> models;
+  return models;
+}
+
+bool& PieceModelRepository::Built() {
+  static bool built = false;
+  return built;
+}
+
+void PieceModelRepository::InitPieceModels() {
+  auto& models = Models();
+  models.clear();
+  for (PieceModelPtr prototype : std::initializer_list<PieceModelPtr>{
+           std::make_shared<KingModel>(), std::make_shared<RookModel>(), std::make_shared<QueenModel>(),
+           std::make_shared<BishopModel>(), std::make_shared<KnightModel>(), std::make_shared<PawnModel>()}) {
+    models.emplace(prototype->PieceType(), prototype);
+  }
+  Built() = true;
+}
+
+void PieceModelRepository::PieceModelNullCheck() {
+  if (!Built()) InitPieceModels();
+}
+
+const std::map<PieceTypes, PieceModelPtr>& PieceModelRepository::GetAllPieceModels() {
+  PieceModelNullCheck();
+  return Models();
+}
+
+PieceModelPtr PieceModelRepository::GetPieceModelForType(PieceTypes kind) {
+  PieceModelNullCheck();
+  auto it = Models().find(kind);
+  return it == Models().end() ? nullptr : it->second->Clone();
+}
+
+}  // namespace rb
