@@ -1,0 +1,112 @@
+#include "platform/audio/SoundLibrary.h"
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace rb {
+namespace {
+
+std::vector<std::string> ExpandGroup(std::string_view group) {
+  std::vector<std::string> items;
+  if (auto dots = group.find(".."); dots != std::string_view::npos) {
+    try {
+      int from = std::stoi(std::string(group.substr(0, dots)));
+      int to = std::stoi(std::string(group.substr(dots + 2)));
+      int step = from <= to ? 1 : -1;
+      for (int i = from;; i += step) {
+        items.push_back(std::to_string(i));
+        if (i == to || items.size() > 1000) break;
+      }
+      return items;
+    } catch (const std::exception&) {
+      // not a number range: a plain alternative
+    }
+  }
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = group.find(',', start);
+    items.emplace_back(group.substr(start, comma == std::string_view::npos ? group.npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+std::vector<std::string> ExpandSoundPattern(std::string_view pattern) {
+  auto open = pattern.find('{');
+  auto close = open == std::string_view::npos ? open : pattern.find('}', open);
+  if (close == std::string_view::npos) return {std::string(pattern)};
+  std::string head(pattern.substr(0, open));
+  std::vector<std::string> tails = ExpandSoundPattern(pattern.substr(close + 1));
+  std::vector<std::string> out;
+  for (const std::string& item : ExpandGroup(pattern.substr(open + 1, close - open - 1)))
+    for (const std::string& tail : tails) out.push_back(head + item + tail);
+  return out;
+}
+
+SoundLibrary& SoundLibrary::Get() {
+  static SoundLibrary library;
+  return library;
+}
+
+std::filesystem::path SoundLibrary::Root() const {
+  std::lock_guard guard(lock_);
+  if (!root_.empty()) return root_;
+  for (const char* var : {"RUNEBOARD_SOUND_DIR", "RUNEBOARD_ART_DIR"})
+    if (const char* dir = std::getenv(var); dir && *dir) return dir;
+  return kDefaultRoot;
+}
+
+void SoundLibrary::SetRoot(std::filesystem::path root) {
+  std::lock_guard guard(lock_);
+  root_ = std::move(root);
+  clips_.clear();
+}
+
+std::filesystem::path SoundLibrary::Resolve(std::string_view soundPath) const {
+  std::filesystem::path p(soundPath);
+  if (p.is_absolute()) return p;
+  return (Root() / "data" / p).lexically_normal();
+}
+
+std::string SoundLibrary::PackageFor(std::string_view soundPath) {
+  return soundPath.find("core/music/") != std::string_view::npos ? kMusicPackage : kDataPackage;
+}
+
+std::shared_ptr<AudioClip> SoundLibrary::Load(std::string_view soundPath, AudioClip::LoadMode mode) {
+  std::string key(soundPath);
+  {
+    std::lock_guard guard(lock_);
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  }
+  std::filesystem::path file = Resolve(soundPath);
+  std::shared_ptr<AudioClip> clip;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    std::string package = PackageFor(soundPath);
+    Log::Error("Missing sound {} ({}): install the Debian package {} (apt-get install {}) or set "
+               "RUNEBOARD_SOUND_DIR to a Wesnoth 1.16 folder",
+               key, file.string(), package, package);
+  } else {
+    clip = AudioClip::Load(file, mode);  // logs a damaged file itself
+  }
+  std::lock_guard guard(lock_);
+  return clips_.emplace(key, clip).first->second;
+}
+
+std::vector<std::shared_ptr<AudioClip>> SoundLibrary::LoadPool(std::string_view pattern) {
+  std::vector<std::shared_ptr<AudioClip>> pool;
+  for (const std::string& path : ExpandSoundPattern(pattern))
+    if (auto clip = Load(path)) pool.push_back(std::move(clip));
+  return pool;
+}
+
+void SoundLibrary::ClearCache() {
+  std::lock_guard guard(lock_);
+  clips_.clear();
+}
+
+}  // namespace rb
