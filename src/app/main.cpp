@@ -1,9 +1,11 @@
 // Runeboard: command line, window and the frame loop.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +13,12 @@
 
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
+#include "platform/input/Input.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -19,31 +26,76 @@ struct Options {
   bool headless = false;
   long frames = 0;  // 0: until the player quits
   std::string userDir;
+  std::string scene = rb::kStartScene;
+  std::string screenshot;
+  double settle = 2.0;
+  std::string size = "1280x720";
+  bool fullScreen = false;
+  std::string artDir;
 };
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
 
 int Run(const Options& options) {
   if (!options.userDir.empty()) rb::paths::SetUserDataDir(options.userDir);
+  if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
+  if (std::string problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
+    rb::Log::Error("{}", problem);
+    return 1;
+  }
+  int width = 1280, height = 720;
+  if (!ParseSize(options.size, width, height)) {
+    rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
+    return 2;
+  }
 
   rb::Runtime runtime;
-  std::unique_ptr<rb::Window> window;
-  if (!options.headless) window = std::make_unique<rb::Window>(rb::WindowOptions{});
+  rb::RegisterAllScenes(runtime);
+  if (!runtime.HasScene(options.scene)) {
+    rb::Log::Error("there is no scene \"{}\"", options.scene);
+    return 2;
+  }
 
+  std::unique_ptr<rb::Window> window;
+  std::unique_ptr<rb::SceneRenderer> renderer;
+  bool shooting = !options.screenshot.empty();
+  if (!options.headless) {
+    // Screenshots want every frame drawn at once, so no waiting for the display.
+    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, options.fullScreen});
+    renderer = rb::SceneRenderer::ForWindow(window->Renderer());
+  } else if (shooting) {
+    renderer = rb::SceneRenderer::Offscreen(width, height);
+  } else {
+    rb::Screen::SetSize(width, height);
+  }
+  rb::InputSystem input(&runtime);
+  if (renderer) runtime.AddSystem(renderer.get());
+
+  runtime.LoadSceneNow(options.scene);
+
+  // A screenshot run uses a fixed clock, so the same command gives the same picture.
+  const bool fixedClock = shooting || options.headless;
+  const long settleFrames = static_cast<long>(options.settle * 60.0 + 0.5);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     double dt = 1.0 / 60.0;
     if (window) {
-      if (!window->PollEvents()) break;
+      if (!window->PollEvents([&](const SDL_Event& e) { input.HandleSdlEvent(e); })) break;
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window->Native(), &ww, &wh);
+      if (ww > 0 && wh > 0)
+        input.SetPointerScale(static_cast<float>(window->Width()) / ww, static_cast<float>(window->Height()) / wh);
       auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
+      if (!fixedClock) dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
     }
+    if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
     runtime.RunFrame(dt);
-    if (window) {
-      window->DrawPlaceholder(runtime.TimeSinceStart());
-      window->Present();
-    }
+    if (shooting && frame >= settleFrames) break;
   }
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
@@ -59,6 +111,16 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Stop after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
+  app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
+  app.add_option("--screenshot", options.screenshot,
+                 "Write a PNG of the scene once it has settled, then quit (with --headless: drawn offscreen)");
+  app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
+      ->check(CLI::Range(0.0, 600.0))
+      ->capture_default_str();
+  app.add_option("--size", options.size, "Window or picture size, WIDTHxHEIGHT")->capture_default_str();
+  app.add_flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
+  app.add_option("--art-dir", options.artDir,
+                 "Folder of the Wesnoth 1.16 art (default: $RUNEBOARD_ART_DIR or /usr/share/games/wesnoth/1.16)");
   CLI11_PARSE(app, argc, argv);
 
   try {

@@ -1,0 +1,18 @@
+// Every named scene of the game, registered with the runtime so LoadScene(name) finds it.
+#pragma once
+
+#include <string>
+
+namespace rb {
+
+class Runtime;
+
+void RegisterAllScenes(Runtime& runtime);
+
+// The scene a fresh start opens when no other is asked for.
+inline constexpr const char* kStartScene = "Showcase";
+
+// Builders (called through the registry; exposed for tests and tools).
+void BuildShowcase();
+
+}  // namespace rb
