@@ -32,8 +32,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Lo
     SoundFileInfo info = ProbeSoundFile(path);
     bool stream = mode == LoadMode::Stream ||
                   (mode == LoadMode::Auto &&
-                   static_cast<double>(info.frames) > kStreamThresholdSeconds * info.sampleRate);
+                   (info.frames < 0 || static_cast<double>(info.frames) > kStreamThresholdSeconds * info.sampleRate));
     if (stream) {
+      // Read a little now, so a file that decodes to nothing is refused here and not
+      // silently when it should play.
+      std::int16_t probe[2 * 256];
+      if (OpenSoundFile(path)->Read(probe, 256) <= 0)
+        throw SoundFileError(fmt::format("sound file {} is damaged: no samples could be decoded", path.string()));
       clip->channels_ = info.channels;
       clip->sampleRate_ = info.sampleRate;
       clip->frames_ = info.frames;

@@ -10,6 +10,10 @@
 namespace rb {
 namespace {
 
+constexpr sf_count_t kLongestSoundSeconds = 6 * 3600;
+// A file of unknown length is decoded into memory only up to this much.
+constexpr sf_count_t kLongestDecodeSeconds = 600;
+
 struct SndCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
@@ -28,8 +32,12 @@ SndPtr OpenChecked(const std::filesystem::path& path, SF_INFO& info) {
   if (info.channels < 1 || info.channels > 2)
     throw SoundFileError(fmt::format("sound file {} has {} channels; only mono and stereo are played",
                                      path.string(), info.channels));
-  if (info.samplerate <= 0 || info.frames < 0)
-    throw SoundFileError(fmt::format("sound file {} has no usable sample rate or length", path.string()));
+  if (info.samplerate <= 0)
+    throw SoundFileError(fmt::format("sound file {} has no usable sample rate", path.string()));
+  // A damaged file can leave libsndfile without its length (it then says "endless"); what
+  // can be decoded of it still plays.
+  if (info.frames < 0 || info.frames >= SF_COUNT_MAX || info.frames / info.samplerate > kLongestSoundSeconds)
+    info.frames = -1;
   return owned;
 }
 
@@ -106,6 +114,24 @@ DecodedSound DecodeSoundFile(const std::filesystem::path& path) {
   SF_INFO info;
   SndPtr f = OpenChecked(path, info);
   DecodedSound out;
+  if (info.frames < 0) {
+    // Length unknown: read blocks until the data ends.
+    const sf_count_t block = info.samplerate;
+    std::size_t channels = static_cast<std::size_t>(info.channels);
+    sf_count_t total = 0;
+    for (;;) {
+      if (total / info.samplerate >= kLongestDecodeSeconds)
+        throw SoundFileError(fmt::format("sound file {} is too long to hold in memory; stream it", path.string()));
+      out.samples.resize(static_cast<std::size_t>(total + block) * channels);
+      sf_count_t got = sf_readf_short(f.get(), out.samples.data() + static_cast<std::size_t>(total) * channels, block);
+      if (got <= 0) break;
+      total += got;
+    }
+    out.samples.resize(static_cast<std::size_t>(total) * channels);
+    if (total == 0) throw SoundFileError(fmt::format("sound file {} is damaged: no samples could be decoded", path.string()));
+    out.info = {info.channels, info.samplerate, static_cast<std::int64_t>(total)};
+    return out;
+  }
   out.info = {info.channels, info.samplerate, static_cast<std::int64_t>(info.frames)};
   out.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
   sf_count_t got = info.frames > 0 ? sf_readf_short(f.get(), out.samples.data(), info.frames) : 0;

@@ -21,7 +21,7 @@ class SoundFileError : public std::runtime_error {
 struct SoundFileInfo {
   int channels = 0;
   int sampleRate = 0;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0;  // -1 when a damaged file does not tell
 };
 
 // Reads the header only. Throws SoundFileError.
