@@ -1,0 +1,166 @@
+// The library under stress: a search stopped from another thread, an engine that dies or
+// freezes, and an engine that is not there at all.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <future>
+
+#include "stockfishlib/LibraryFixture.h"
+#include "support/TestSupport.h"
+
+namespace rb::testing {
+namespace {
+
+// Starts a long search on a worker thread, as the engine player does.
+std::future<int> SearchInBackground() {
+  return std::async(std::launch::async, [] { return Lib::cpp_search_move(); });
+}
+
+TEST_F(Library, CallsDuringASearchStopItAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::optional<std::string> movesAfter;  // nullopt: no game
+  } cases[] = {
+      {"release", [] { Lib::cpp_release_resource(); }, std::nullopt},
+      {"release and a new match", [] {
+         Lib::cpp_release_resource();
+         Lib::cpp_init_stockfish(0, 50);
+       }, ""},
+      {"init without release", [] { Lib::cpp_init_stockfish(0, 50); }, ""},
+      {"new game", [] { Lib::cpp_new_game(); }, ""},
+      {"a reported move", [] { Play({"e7e5"}); }, "e2e4 e7e5"},
+      {"a take-back", [] { Lib::cpp_undo_move(); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lib::cpp_init_stockfish(20, 5000);
+    Play({"e2e4"});
+    auto search = SearchInBackground();
+    ASSERT_TRUE(WaitUntilSearching());
+    const auto stopped = Clock::now();
+    c.call();
+    ASSERT_EQ(search.wait_for(10s), std::future_status::ready) << "the search did not stop";
+    EXPECT_LT(Clock::now() - stopped, 3s);
+    EXPECT_EQ(search.get(), Lib::Stale);
+    EXPECT_EQ(Lib::Moves(), c.movesAfter);
+  }
+  // The library plays on normally afterwards.
+  Lib::cpp_init_stockfish(20, 50);
+  EXPECT_TRUE(IsLegalNow(Lib::cpp_search_move()));
+}
+
+TEST_F(Library, ManyThreadsAtOnceNeitherCrashNorDeadlock) {
+  // Long enough that only an overtaken search or one that started after the last report can
+  // end while the test runs.
+  Lib::cpp_init_stockfish(20, 1000);
+  std::vector<std::future<int>> searches;
+  for (int i = 0; i < 4; ++i) searches.push_back(SearchInBackground());
+  for (int i = 0; i < 3; ++i) {
+    Play({"e2e4"});
+    Lib::cpp_undo_move();
+  }
+  std::vector<int> results;
+  for (auto& s : searches) {
+    ASSERT_EQ(s.wait_for(30s), std::future_status::ready);
+    results.push_back(s.get());
+  }
+  // Each search was overtaken (stale) or answered for the start position, where they all end.
+  for (int r : results) EXPECT_TRUE(r == Lib::Stale || IsLegalNow(r)) << ResultText(r);
+  EXPECT_EQ(MovesNow(), "");
+}
+
+TEST_F(Library, AnEngineThatDiesOrFreezesIsReplaced) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool duringSearch;
+  } cases[] = {
+      {"killed between moves", SIGKILL, false},
+      {"killed during a search", SIGKILL, true},
+      {"frozen during a search", SIGSTOP, true},
+      {"frozen between moves", SIGSTOP, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lib::cpp_init_stockfish(20, 300);
+    Play({"e2e4", "e7e5"});
+    const int pid = Lib::EnginePid();
+    ASSERT_GT(pid, 0);
+    ScopedLogCapture logs;
+    const auto hit = Clock::now();
+    if (c.duringSearch) {
+      auto search = SearchInBackground();
+      ASSERT_TRUE(WaitUntilSearching());
+      ::kill(pid, c.signal);
+      ASSERT_EQ(search.wait_for(20s), std::future_status::ready) << "the search hangs";
+      // The player still gets a legal move of this position.
+      const int r = search.get();
+      EXPECT_TRUE(IsLegalNow(r)) << ResultText(r);
+    } else {
+      ::kill(pid, c.signal);
+      Play({"g1f3"});
+    }
+    EXPECT_LT(Clock::now() - hit, 15s);
+    EXPECT_EQ(MovesNow(), c.duringSearch ? "e2e4 e7e5" : "e2e4 e7e5 g1f3");
+    EXPECT_GE(logs.Count("chess engine", LogLevel::Warning), 1);
+
+    // A new engine has taken over with the same position.
+    const int r = Lib::cpp_search_move();
+    EXPECT_TRUE(IsLegalNow(r)) << ResultText(r);
+    EXPECT_NE(Lib::EnginePid(), pid);
+    EXPECT_EQ(Lib::Fen(), c.duringSearch ? "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"
+                                         : "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+  }
+}
+
+TEST_F(Library, AMissingEngineGivesOneErrorAndNoMove) {
+  const auto dir = MakeScratchDir("engine");
+  const auto notExecutable = (dir / "stockfish").string();
+  std::ofstream(notExecutable) << "not a program\n";
+  ::chmod(notExecutable.c_str(), 0644);
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"no such file", "/nonexistent/stockfish"},
+      {"not executable", notExecutable},
+      {"a program that ends at once", "/bin/false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedLogCapture logs;
+    Lib::SetEnginePath(c.path);
+    Lib::cpp_init_stockfish(0, 50);
+    for (int i = 0; i < 3; ++i) {
+      const auto asked = Clock::now();
+      EXPECT_EQ(Lib::cpp_search_move(), Lib::NoMove);
+      EXPECT_LT(Clock::now() - asked, 15s);
+    }
+    // Moves are still recorded, to be checked once an engine runs.
+    Play({"e2e4", "e7e5", "a1a5"});
+    EXPECT_EQ(MovesNow(), "e2e4 e7e5 a1a5");
+    EXPECT_EQ(logs.Count("cannot start the chess engine", LogLevel::Error), 1);
+    EXPECT_EQ(logs.Count(c.path), 1);
+
+    Lib::SetEnginePath("");
+    EXPECT_TRUE(IsLegalNow(Lib::cpp_search_move()));
+    EXPECT_EQ(MovesNow(), "e2e4 e7e5") << "the illegal move is dropped once it can be checked";
+    EXPECT_EQ(logs.Count("dropped the move a1a5"), 1);
+  }
+}
+
+TEST_F(Library, TheEngineSettingIsReadFromTheEnvironment) {
+  ScopedLogCapture logs;
+  ::setenv("RUNEBOARD_STOCKFISH", "/nonexistent/from-env", 1);
+  Lib::cpp_init_stockfish(0, 50);
+  ::unsetenv("RUNEBOARD_STOCKFISH");
+  EXPECT_EQ(logs.Count("/nonexistent/from-env", LogLevel::Error), 1);
+  EXPECT_EQ(Lib::EnginePid(), -1);
+  EXPECT_TRUE(IsLegalNow(Lib::cpp_search_move()));
+}
+
+}  // namespace
+}  // namespace rb::testing
