@@ -1,0 +1,232 @@
+#include "match/GameManager.h"
+
+#include <stdexcept>
+
+#include "characters/PieceCollection.h"
+#include "match/Board.h"
+#include "match/EngineOpponent.h"
+#include "match/Player.h"
+#include "match/Tile.h"
+#include "overworld/OverworldManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/StartpositionCollection.h"
+#include "positions/catalogue/Puzzle.h"
+#include "settings/PlayerOptions.h"
+
+namespace rb {
+
+void GameManager::SetActivePlayer(Player* player) {
+  activePlayer_ = player;
+  ActivePlayerSwitched.Raise();
+}
+
+void GameManager::ResetForNewProcess() {
+  RetryStarted.Clear();
+  RetryEnded.Clear();
+  GameCleared.Clear();
+  RoundSwitched.Clear();
+  ActivePlayerSwitched.Clear();
+  GameEnded.Clear();
+  MoveWasDone.Clear();
+  activePlayer_.reset();
+  GameManagerData::GameIsPaused = false;
+  GameManagerData::SceneChanged.Clear();
+  GameManagerData::Color_Player1 = PlayerColors::WhitePlayer;
+  GameManagerData::Color_Player2 = PlayerColors::BlackPlayer;
+}
+
+void GameManager::InitGameManager() {
+  LogAndPassOn("GameManager.InitGameManager", [&] {
+    RoundSwitched.Add(this, &GameManager::SwitchActivePlayer);
+    RoundSwitched.Add(this, &GameManager::CheckMoveableTiles);
+    ActivePlayerSwitched.Add(this, &GameManager::TestForCheckmate);
+
+    GameObject* board = Instantiate(BoardPrefab, transform()->Position());
+    _boardScript = board->GetComponent<Board>();
+    if (!_boardScript) throw std::runtime_error("the board template has no Board");
+
+    SetColorsFromFEN();
+    _startPositions = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(
+        PlayerOptions::ChosenPuzzle()->FEN);
+    if (!_startPositions) throw std::runtime_error("the chosen record's FEN is empty");
+
+    CreatePlayers();
+    InitiatePlayers();
+    CheckMoveableTiles();
+    OverworldManager::GameStarted.Raise();
+    GameManagerData::GameIsPaused = false;
+
+    std::vector<Move> line = PlayerOptions::ChosenPuzzle()->GetMoves();
+    if (!line.empty()) StartSequence(VisualizeMoveFromVectors(line.front().From, line.front().To));
+  });
+}
+
+void GameManager::SetColorsFromFEN() {
+  Puzzle* record = PlayerOptions::ChosenPuzzle();
+  if (!record || record->FEN.empty())
+    throw std::runtime_error("no record with a FEN is chosen; the match cannot be set up");
+  if (PlayerOptions::ChosenGameMode() == GameModes::OnlineMultiplayer)
+    throw std::runtime_error("online matches have no player set-up");
+  bool blackToMove =
+      FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(record->FEN) == PlayerColors::BlackPlayer;
+  GameManagerData::Color_Player1 = blackToMove ? PlayerColors::BlackPlayer : PlayerColors::WhitePlayer;
+  GameManagerData::Color_Player2 = Opponent(GameManagerData::Color_Player1);
+}
+
+Player* GameManager::CreateHuman(int number) {
+  GameObject* go = Instantiate(PlayerPrefab, Vec3{0, 0, 0});
+  auto* player = go->GetComponent<Player>();
+  if (!player) throw std::runtime_error("the player template has no Player");
+  player->ChoosenTeam = number == 1 ? PlayerOptions::ChosenTeamP1() : PlayerOptions::ChosenTeamP2();
+  player->SetIsHuman(true);
+  player->SetPlayerName(number == 1 ? PlayerOptions::NameP1() : PlayerOptions::NameP2());
+  player->SetPlayerNumber(number);
+  return player;
+}
+
+Player* GameManager::CreateEngine(bool initialiseEngine) {
+  if (!AIController) throw std::runtime_error("this scene has no engine opponent template");
+  GameObject* go = Instantiate(AIController, Vec3{0, 0, 0});
+  auto* player = go->GetComponent<Player>();
+  auto* engine = dynamic_cast<EngineOpponent*>(player);
+  if (!player || !engine) throw std::runtime_error("the engine opponent template has no engine player");
+  player->ChoosenTeam = PlayerOptions::ChosenTeamP2();
+  player->SetPlayerName(PlayerOptions::NameP2());
+  player->SetPlayerNumber(2);
+  engine->InitAI(this);
+  if (initialiseEngine) {
+    Puzzle* record = PlayerOptions::ChosenPuzzle();
+    engine->InitAIBoard(static_cast<float>(PlayerOptions::Difficulty()), record ? record->FEN : std::string());
+  }
+  return player;
+}
+
+void GameManager::CreatePlayers() {
+  Player* human = CreateHuman(1);
+  Puzzle* record = PlayerOptions::ChosenPuzzle();
+  bool hasLine = record && !record->GetMoves().empty();
+  switch (PlayerOptions::ChosenGameMode()) {
+    case GameModes::SinglePlayer:
+    case GameModes::Puzzle:
+      if (hasLine) {
+        _player1 = CreateEngine(true);
+        _player2 = human;
+      } else {
+        _player1 = human;
+        _player2 = CreateEngine(true);
+      }
+      break;
+    case GameModes::LocalMultiplayer:
+      _player1 = human;
+      _player2 = CreateHuman(2);
+      break;
+    case GameModes::Simulation:
+      // Both sides are the engine; the human made first stays unused until the match is cleared.
+      _player1 = CreateEngine(true);
+      _player2 = CreateEngine(false);
+      break;
+    case GameModes::OnlineMultiplayer:
+      throw std::runtime_error("online matches have no player set-up");
+  }
+}
+
+void GameManager::InitiatePlayers() {
+  _player1->PlayerColor = GameManagerData::Color_Player1;
+  _player2->PlayerColor = GameManagerData::Color_Player2;
+
+  std::vector<PieceModelPtr> pieces = _startPositions->GetStartPositionsAsPieceModels();
+  _myChessGameModel = std::make_unique<ChessModel>(pieces);
+  _boardScript->InitBoardForPlaying(_player1.get(), _player2.get(), _myChessGameModel->BoardPtr());
+
+  if (PlayerOptions::ChosenGameMode() == GameModes::Puzzle)
+    SetActivePlayer(_player1.get());
+  else
+    SetActivePlayer(_player1->PlayerColor == PlayerColors::WhitePlayer ? _player1.get() : _player2.get());
+}
+
+Sequence GameManager::VisualizeMoveFromVectors(BoardPosition fromVector, BoardPosition toVector) {
+  Ref<Tile> from, to;
+  if (Board* board = _boardScript.get()) {
+    for (Tile* tile : board->Tiles()) {
+      if (!from && tile->NumberOnBoard == fromVector) from = tile;
+      if (!to && tile->NumberOnBoard == toVector) to = tile;
+    }
+  }
+  if (from) from->ChangeState();
+  co_await Wait(0.2);
+  if (to) to->ChangeState();
+  co_await Wait(0.2);
+  if (to) to->ChangeState();
+}
+
+void GameManager::ClearGame() {
+  LogAndPassOn("GameManager.ClearGame", [&] {
+    RoundSwitched.Remove(this, &GameManager::SwitchActivePlayer);
+    RoundSwitched.Remove(this, &GameManager::CheckMoveableTiles);
+    ActivePlayerSwitched.Remove(this, &GameManager::TestForCheckmate);
+    for (Player* p : FindObjectsOfType<Player>(true)) Destroy(p->gameObject());
+    if (_boardScript) Destroy(_boardScript->gameObject());
+    GameCleared.Raise();
+  });
+}
+
+void GameManager::RetryGame() { StartSequence(RetryRoutine()); }
+
+Sequence GameManager::RetryRoutine() {
+  RetryStarted.Raise();
+  ClearGame();
+  co_await Wait(1.0);
+  InitGameManager();
+  co_await Wait(0.5);
+  RetryEnded.Raise();
+}
+
+bool GameManager::IsCheckmate() {
+  return LogAndPassOn("GameManager.IsCheckmate", [&] {
+    bool anyMove = false;
+    if (Board* board = _boardScript.get())
+      for (Tile* tile : board->Tiles())
+        if (tile->CheckIfCharIsMoveable()) anyMove = true;  // every tile, no early exit
+    return !anyMove;
+  });
+}
+
+void GameManager::TestForCheckmate() {
+  LogAndPassOn("GameManager.TestForCheckmate", [&] {
+    if (IsCheckmate()) GameEnded.Raise(ActivePlayer());
+  });
+}
+
+void GameManager::EndGame() {
+  LogAndPassOn("GameManager.EndGame", [&] {
+    if (IsCheckmate()) return;  // the mate on the last round was already reported
+    bool p1Loses = _player1->IsHuman() != PlayerOptions::PlayerWinsAfterRoundsEnd();
+    GameEnded.Raise(p1Loses ? _player1.get() : _player2.get());
+  });
+}
+
+void GameManager::CheckMoveableTiles() {
+  LogAndPassOn("GameManager.CheckMoveableTiles", [&] {
+    if (Board* board = _boardScript.get())
+      for (Tile* tile : board->Tiles()) tile->CheckIfCharIsMoveable();
+  });
+}
+
+void GameManager::SwitchActivePlayer() {
+  LogAndPassOn("GameManager.SwitchActivePlayer", [&] {
+    SetActivePlayer(ActivePlayer() == _player1.get() ? _player2.get() : _player1.get());
+  });
+}
+
+void GameManager::OnDestroy() {
+  RoundSwitched.Remove(this, &GameManager::SwitchActivePlayer);
+  RoundSwitched.Remove(this, &GameManager::CheckMoveableTiles);
+  ActivePlayerSwitched.Remove(this, &GameManager::TestForCheckmate);
+  RoundSwitched.Clear();
+  GameEnded.Clear();
+}
+
+}  // namespace rb

@@ -1,0 +1,96 @@
+// The match controller: runs one chess match at a time on the board view.
+//
+// It creates the two players for the chosen game mode, builds the rules model from the chosen
+// record's FEN, places the board view with its characters, decides whose turn it is, and ends
+// the match when the side to move has no legal move (stalemate included) or the rounds run
+// out. Everyone else coordinates through its process-wide events.
+//
+// The turn: a character raises RoundSwitched when its scene ends → SwitchActivePlayer (raises
+// ActivePlayerSwitched: checkmate test first, then engines and characters) → CheckMoveableTiles
+// → the board's re-evaluation → the round limit → the round counter.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "rules/BoardPosition.h"
+#include "rules/ChessModel.h"
+#include "rules/ChessTypes.h"
+
+namespace rb {
+
+class Board;
+class Player;
+class StartpositionCollection;
+
+// Process-wide match state that menus and the board share.
+class GameManagerData {
+ public:
+  static inline Event<> SceneChanged;
+  static inline PlayerColors Color_Player1 = PlayerColors::WhitePlayer;
+  static inline PlayerColors Color_Player2 = PlayerColors::BlackPlayer;
+  // While true every tile tap is ignored.
+  static inline bool GameIsPaused = false;
+};
+
+class GameManager : public Behaviour {
+ public:
+  Template PlayerPrefab;
+  Template AIController;
+  Template BoardPrefab;
+
+  void InitGameManager();
+  void ClearGame();
+  void RetryGame();
+  void EndGame();
+  bool IsCheckmate();
+  void TestForCheckmate();
+  void CheckMoveableTiles();
+  void SwitchActivePlayer();
+
+  Board* GetBoard() const { return _boardScript.get(); }
+  Player* Player1() const { return _player1.get(); }
+  Player* Player2() const { return _player2.get(); }
+  ChessModel* MyChessGameModel() const { return _myChessGameModel.get(); }
+
+  // --- process-wide ---
+  static inline Event<> RetryStarted;
+  static inline Event<> RetryEnded;
+  static inline Event<> GameCleared;
+  static inline Event<> RoundSwitched;
+  static inline Event<> ActivePlayerSwitched;
+  static inline Event<Player*> GameEnded;
+  // from, to, special move, extra (promotion kind, castling side, or -1)
+  static inline Event<BoardPosition, BoardPosition, SpecialMoves, int> MoveWasDone;
+
+  static Player* ActivePlayer() { return activePlayer_.get(); }
+  // Always raises ActivePlayerSwitched, also for the same player.
+  static void SetActivePlayer(Player* player);
+
+  // Back to a new process: no subscribers, no active player (tests).
+  static void ResetForNewProcess();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void SetColorsFromFEN();
+  void CreatePlayers();
+  void InitiatePlayers();
+  Player* CreateHuman(int number);
+  Player* CreateEngine(bool initialiseEngine);
+  Sequence VisualizeMoveFromVectors(BoardPosition fromVector, BoardPosition toVector);
+  Sequence RetryRoutine();
+
+  std::shared_ptr<StartpositionCollection> _startPositions;
+  Ref<Board> _boardScript;
+  Ref<Player> _player1;
+  Ref<Player> _player2;
+  std::unique_ptr<ChessModel> _myChessGameModel;
+  static inline Ref<Player> activePlayer_;
+};
+
+}  // namespace rb
