@@ -446,7 +446,7 @@ int Session::Search() {
   if (strength.depthLimit > 0) go += " depth " + std::to_string(strength.depthLimit);
   bool started = false;
   for (int attempt = 0; attempt < 2 && !started; ++attempt) {
-    if (!EnsureEngineLocked()) break;
+    if (!EnsureEngineLocked()) return kNoMove;  // no engine to be had (logged once)
     started = engine_->Send(PositionCommandLocked(moves_.size())) && engine_->Send(go);
     if (!started) DropEngineLocked();
   }

@@ -33,6 +33,10 @@ TEST_F(Library, CallsDuringASearchStopItAtOnce) {
       {"new game", [] { Lib::cpp_new_game(); }, ""},
       {"a reported move", [] { Play({"e7e5"}); }, "e2e4 e7e5"},
       {"a take-back", [] { Lib::cpp_undo_move(); }, ""},
+      {"release while the engine is frozen", [] {
+         ::kill(Lib::EnginePid(), SIGSTOP);
+         Lib::cpp_release_resource();
+       }, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +136,11 @@ TEST_F(Library, AMissingEngineGivesOneErrorAndNoMove) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedLogCapture logs;
+    // The engine goes missing in the middle of a game, and stays missing for the next one.
+    Lib::cpp_init_stockfish(0, 50);
+    ASSERT_EQ(LegalNow().size(), 20u);
     Lib::SetEnginePath(c.path);
+    EXPECT_EQ(Lib::cpp_search_move(), Lib::NoMove);
     Lib::cpp_init_stockfish(0, 50);
     for (int i = 0; i < 3; ++i) {
       const auto asked = Clock::now();
