@@ -43,8 +43,11 @@ std::unique_ptr<BoardModel> BoardHelper::InitBoard(const BoardModel& board, cons
   // A pawn taking en passant also takes the pawn beside it; judging the move with that pawn
   // still standing would offer captures that expose the king along the rank and refuse
   // captures of a checking pawn.
-  if (dynamic_cast<const PawnModel*>(&charToMove) && board.Contains(moveTo)) {
-    auto* marker = dynamic_cast<const EnPassantBlockerModel*>(board.Tile(moveTo).Piece().get());
+  if (charToMove.PieceType() == PieceTypes::Pawn && board.Contains(moveTo)) {
+    const PieceModelBase* occupant = board.Tile(moveTo).Piece().get();
+    auto* marker = occupant && occupant->PieceType() == PieceTypes::None
+                       ? static_cast<const EnPassantBlockerModel*>(occupant)
+                       : nullptr;
     if (marker && marker->PieceColor() != charToMove.PieceColor()) {
       if (auto taken = marker->OwnerPawn(); taken && copy->Contains(taken->PiecePosition())) {
         BoardPosition takenSquare = taken->PiecePosition();
@@ -71,11 +74,12 @@ void BoardHelper::IsKingChecked(const BoardModel& board, PlayerColors colorToLoo
 
 void BoardHelper::FindKingForSpecificPiece(const PieceModelBase& pieceToLookFrom, const KingModel& king,
                                            const BoardModel& board) {
-  std::vector<BoardPosition> targets;
-  if (auto* attackingKing = dynamic_cast<const KingModel*>(&pieceToLookFrom)) {
-    targets = attackingKing->GetMoveableFieldsRaw(board);
+  std::vector<BoardPosition>& targets = _targets;
+  if (pieceToLookFrom.PieceType() == PieceTypes::King) {
+    // Only the king's own steps: castling never attacks anything.
+    static_cast<const KingModel&>(pieceToLookFrom).PieceModelBaseOneStepMovement::CollectMoveableFields(board, targets);
   } else {
-    targets = pieceToLookFrom.GetMoveableFields(board);
+    pieceToLookFrom.CollectMoveableFields(board, targets);
   }
   if (std::find(targets.begin(), targets.end(), king.PiecePosition()) != targets.end()) _kingIsInCheck = true;
 }
@@ -83,7 +87,7 @@ void BoardHelper::FindKingForSpecificPiece(const PieceModelBase& pieceToLookFrom
 std::shared_ptr<KingModel> BoardHelper::GetKing(const BoardModel& board, PlayerColors activePlayer) {
   for (const PieceModelPtr& piece : board.Pieces()) {
     if (piece->PieceColor() != activePlayer) continue;
-    if (auto king = std::dynamic_pointer_cast<KingModel>(piece)) return king;
+    if (piece->PieceType() == PieceTypes::King) return std::static_pointer_cast<KingModel>(piece);
   }
   return nullptr;
 }

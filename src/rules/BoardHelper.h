@@ -39,6 +39,7 @@ class BoardHelper {
 
  private:
   bool _kingIsInCheck = false;
+  std::vector<BoardPosition> _targets;  // scratch list for the attack scan
 };
 
 }  // namespace rb

@@ -1,4 +1,5 @@
 #include "rules/BoardModel.h"
+#include "rules/PiecePool.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,12 +12,12 @@ namespace rb {
 
 std::span<TileModel> BoardModel::TileGrid::operator[](std::int32_t x) {
   if (x < 0 || x >= length_) throw std::out_of_range(fmt::format("rank index {} is off the board", x));
-  return {tiles_.data() + static_cast<std::size_t>(x) * height_, static_cast<std::size_t>(height_)};
+  return {tiles_ + static_cast<std::size_t>(x) * height_, static_cast<std::size_t>(height_)};
 }
 
 std::span<const TileModel> BoardModel::TileGrid::operator[](std::int32_t x) const {
   if (x < 0 || x >= length_) throw std::out_of_range(fmt::format("rank index {} is off the board", x));
-  return {tiles_.data() + static_cast<std::size_t>(x) * height_, static_cast<std::size_t>(height_)};
+  return {tiles_ + static_cast<std::size_t>(x) * height_, static_cast<std::size_t>(height_)};
 }
 
 BoardModel::BoardModel(std::int32_t height, std::int32_t length, const std::vector<PieceModelPtr>& pieces)
@@ -34,10 +35,15 @@ BoardModel::BoardModel(const BoardModel& oldBoard)
 void BoardModel::InitTiles() {
   _board.length_ = _length;
   _board.height_ = _height;
-  _board.tiles_.clear();
-  _board.tiles_.reserve(static_cast<std::size_t>(_length) * _height);
+  std::size_t count = static_cast<std::size_t>(_length) * static_cast<std::size_t>(_height);
+  if (count <= TileGrid::kInline) {
+    _board.tiles_ = _board.inline_.data();
+  } else {
+    _board.heap_.resize(count);
+    _board.tiles_ = _board.heap_.data();
+  }
   for (std::int32_t x = 0; x < _length; ++x)
-    for (std::int32_t y = 0; y < _height; ++y) _board.tiles_.emplace_back(x, y);
+    for (std::int32_t y = 0; y < _height; ++y) _board.tiles_[static_cast<std::size_t>(x) * _height + y] = TileModel(x, y);
 }
 
 void BoardModel::InitPieces(const std::vector<PieceModelPtr>& pieces) {
@@ -113,10 +119,10 @@ std::vector<BoardPosition> BoardModel::GetMoveableFields(BoardPosition from) con
 namespace {
 PieceModelPtr MakePromotedPiece(PieceTypes kind, BoardPosition square, PlayerColors color) {
   switch (kind) {
-    case PieceTypes::Knight: return std::make_shared<KnightModel>(square, color);
-    case PieceTypes::Bishop: return std::make_shared<BishopModel>(square, color);
-    case PieceTypes::Rook: return std::make_shared<RookModel>(square, color);
-    case PieceTypes::Queen: return std::make_shared<QueenModel>(square, color);
+    case PieceTypes::Knight: return MakePiece<KnightModel>(square, color);
+    case PieceTypes::Bishop: return MakePiece<BishopModel>(square, color);
+    case PieceTypes::Rook: return MakePiece<RookModel>(square, color);
+    case PieceTypes::Queen: return MakePiece<QueenModel>(square, color);
     default: break;
   }
   throw std::invalid_argument(

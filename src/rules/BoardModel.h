@@ -3,6 +3,7 @@
 // applied when the targets of a piece are asked for (GetMoveableFields).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -33,13 +34,21 @@ class BoardModel : public Trackable {
   // Board()[x][y] is the tile at (x, y).
   class TileGrid {
    public:
+    TileGrid() = default;
+    TileGrid(const TileGrid&) = delete;
+    TileGrid& operator=(const TileGrid&) = delete;
+
     std::span<TileModel> operator[](std::int32_t x);
     std::span<const TileModel> operator[](std::int32_t x) const;
     std::int32_t Length() const { return length_; }
 
    private:
     friend class BoardModel;
-    std::vector<TileModel> tiles_;
+    // An 8 × 8 board keeps its tiles inline: board copies are made for every legality test.
+    static constexpr std::size_t kInline = 64;
+    std::array<TileModel, kInline> inline_{};
+    std::vector<TileModel> heap_;
+    TileModel* tiles_ = nullptr;
     std::int32_t length_ = 0;
     std::int32_t height_ = 0;
   };

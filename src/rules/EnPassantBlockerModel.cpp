@@ -20,6 +20,9 @@ EnPassantBlockerModel::EnPassantBlockerModel(BoardPosition position, std::shared
 void EnPassantBlockerModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = {}; }
 
 std::vector<BoardPosition> EnPassantBlockerModel::GetMoveableFields(const BoardModel&) const { return {}; }
+void EnPassantBlockerModel::CollectMoveableFields(const BoardModel&, std::vector<BoardPosition>& out) const {
+  out.clear();
+}
 
 void EnPassantBlockerModel::RemoveMyPawn(BoardModel& board) {
   LogAndPassOn("EnPassantBlockerModel.RemoveMyPawn", [&] {

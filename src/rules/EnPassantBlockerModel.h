@@ -7,13 +7,16 @@
 #include <memory>
 
 #include "platform/core/Object.h"
+#include "platform/core/Trackable.h"
 #include "rules/PieceModelBase.h"
 
 namespace rb {
 
 class PawnModel;
 
-class EnPassantBlockerModel final : public PieceModelBase {
+// The marker subscribes to its board; as an rb::Trackable its subscription is skipped once it is
+// freed, even if it never got to unsubscribe.
+class EnPassantBlockerModel final : public PieceModelBase, public Trackable {
  public:
   // An unattached marker: no board, no owner, no subscription.
   EnPassantBlockerModel();
@@ -35,6 +38,7 @@ class EnPassantBlockerModel final : public PieceModelBase {
   void DestroyThis() override;
   PieceModelPtr Clone() const override;
   std::vector<BoardPosition> GetMoveableFields(const BoardModel& board) const override;
+  void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const override;
   void SetMoveablePositionNumbers() override;
   PieceTypes SetMyType() const override { return PieceTypes::None; }
 

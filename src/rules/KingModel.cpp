@@ -1,4 +1,5 @@
 #include "rules/KingModel.h"
+#include "rules/PiecePool.h"
 
 #include <cmath>
 
@@ -10,24 +11,16 @@ namespace rb {
 
 std::span<const BoardPosition> KingStepTable();  // PieceModelBase.cpp
 
-KingModel::KingModel() {
-  SetMoveablePositionNumbers();
-  MoveDone.Add(this, &KingModel::SetHasMoved);
-}
+KingModel::KingModel() { SetMoveablePositionNumbers(); }
 
 KingModel::KingModel(BoardPosition position, PlayerColors color) : PieceModelBaseOneStepMovement(position, color) {
   SetMoveablePositionNumbers();
-  MoveDone.Add(this, &KingModel::SetHasMoved);
 }
 
-PieceModelPtr KingModel::Clone() const { return std::make_shared<KingModel>(_position, _pieceColor); }
+PieceModelPtr KingModel::Clone() const { return MakePiece<KingModel>(_position, _pieceColor); }
 
 void KingModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = KingStepTable(); }
 
-void KingModel::SetHasMoved(BoardPosition) {
-  _hasMoved = true;
-  MoveDone.Remove(this, &KingModel::SetHasMoved);
-}
 
 bool KingModel::StandsOnHomeSquare() const { return _position == BoardPosition{HomeRank(_pieceColor), HOMEFILE}; }
 
@@ -36,12 +29,19 @@ std::vector<BoardPosition> KingModel::GetMoveableFieldsRaw(const BoardModel& boa
 }
 
 std::vector<BoardPosition> KingModel::GetMoveableFields(const BoardModel& board) const {
-  return LogAndPassOn("KingModel.GetMoveableFields", [&] {
-    std::vector<BoardPosition> targets = GetMoveableFieldsRaw(board);
-    if (_hasMoved) return targets;
+  std::vector<BoardPosition> targets;
+  targets.reserve(10);
+  CollectMoveableFields(board, targets);
+  return targets;
+}
+
+void KingModel::CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& targets) const {
+  LogAndPassOn("KingModel.GetMoveableFields", [&] {
+    PieceModelBaseOneStepMovement::CollectMoveableFields(board, targets);
+    if (_hasMoved) return;
     // A king set up anywhere but its start square (possible from a FEN) never castles: from
     // other squares the rook squares and landing squares of castling make no sense.
-    if (!StandsOnHomeSquare()) return targets;
+    if (!StandsOnHomeSquare()) return;
     BoardPosition queenRook{_position.x, 0};
     if (PieceCanCastle(queenRook, board) && PathIsClear(queenRook, board) && KingPathIsSafe(queenRook, board)) {
       targets.push_back({_position.x, _position.y - 2});
@@ -50,7 +50,6 @@ std::vector<BoardPosition> KingModel::GetMoveableFields(const BoardModel& board)
     if (PieceCanCastle(kingRook, board) && PathIsClear(kingRook, board) && KingPathIsSafe(kingRook, board)) {
       targets.push_back({_position.x, _position.y + 2});
     }
-    return targets;
   });
 }
 
@@ -61,8 +60,8 @@ bool KingModel::IsInCheck(const BoardModel& boardModel, BoardPosition position) 
 
 bool KingModel::PieceCanCastle(BoardPosition piecePosition, const BoardModel& boardModel) const {
   if (!boardModel.Contains(piecePosition)) return false;
-  auto* rook = dynamic_cast<const RookModel*>(boardModel.Tile(piecePosition).Piece().get());
-  return rook && !rook->HasMoved();
+  const PieceModelBase* piece = boardModel.Tile(piecePosition).Piece().get();
+  return piece && piece->PieceType() == PieceTypes::Rook && !static_cast<const RookModel*>(piece)->HasMoved();
 }
 
 bool KingModel::PathIsClear(BoardPosition piecePosition, const BoardModel& boardModel) const {
@@ -100,6 +99,7 @@ void KingModel::MakeMove(BoardModel& board, BoardPosition from, BoardPosition to
         board.MovePiece({_position.x, 7}, {to.x, 5});
       }
     }
+    _hasMoved = true;
     PieceModelBase::MakeMove(board, from, to);
   });
 }

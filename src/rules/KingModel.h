@@ -23,9 +23,11 @@ class KingModel final : public PieceModelBaseOneStepMovement {
 
   // One-step targets plus castling targets.
   std::vector<BoardPosition> GetMoveableFields(const BoardModel& board) const override;
+  void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const override;
   // One-step targets only: what the king attacks.
   std::vector<BoardPosition> GetMoveableFieldsRaw(const BoardModel& board) const;
-  // Moves the rook first when this is a castling move, then the base step.
+  // Moves the rook first when this is a castling move, marks the king as moved (before MoveDone
+  // reaches anyone), then the base step.
   void MakeMove(BoardModel& board, BoardPosition from, BoardPosition to) override;
   PieceModelPtr Clone() const override;
   void SetMoveablePositionNumbers() override;
@@ -46,7 +48,6 @@ class KingModel final : public PieceModelBaseOneStepMovement {
   bool StandsOnHomeSquare() const;
 
  private:
-  void SetHasMoved(BoardPosition reached);
   bool _hasMoved = false;
 };
 

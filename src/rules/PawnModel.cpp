@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "rules/BoardModel.h"
+#include "rules/PiecePool.h"
 #include "rules/EnPassantBlockerModel.h"
 
 namespace rb {
@@ -15,17 +16,13 @@ constexpr std::array<BoardPosition, 1> kBlackForward{{{-1, 0}}};
 constexpr std::array<BoardPosition, 2> kBlackCaptures{{{-1, 1}, {-1, -1}}};
 }  // namespace
 
-PawnModel::PawnModel() {
-  SetMoveablePositionNumbers();
-  PieceColorChanged.Add(this, &PawnModel::SetMoveablePositionNumbers);
-}
+PawnModel::PawnModel() { SetMoveablePositionNumbers(); }
 
 PawnModel::PawnModel(BoardPosition position, PlayerColors color) : PieceModelBase(position, color) {
   SetMoveablePositionNumbers();
-  PieceColorChanged.Add(this, &PawnModel::SetMoveablePositionNumbers);
 }
 
-PieceModelPtr PawnModel::Clone() const { return std::make_shared<PawnModel>(_position, _pieceColor); }
+PieceModelPtr PawnModel::Clone() const { return MakePiece<PawnModel>(_position, _pieceColor); }
 
 void PawnModel::SetMoveablePositionNumbers() {
   if (_pieceColor == PlayerColors::BlackPlayer) {
@@ -42,9 +39,15 @@ bool PawnModel::PositionIsMoveAble(BoardPosition square, const BoardModel& board
 }
 
 std::vector<BoardPosition> PawnModel::GetMoveableFields(const BoardModel& board) const {
-  return LogAndPassOn("PawnModel.GetMoveableFields", [&] {
-    std::vector<BoardPosition> targets;
-    targets.reserve(4);
+  std::vector<BoardPosition> targets;
+  targets.reserve(4);
+  CollectMoveableFields(board, targets);
+  return targets;
+}
+
+void PawnModel::CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& targets) const {
+  LogAndPassOn("PawnModel.GetMoveableFields", [&] {
+    targets.clear();
     for (BoardPosition step : _moveablePositionNumbers) {
       BoardPosition one = _position + step;
       if (!PositionIsMoveAble(one, board)) continue;
@@ -58,7 +61,6 @@ std::vector<BoardPosition> PawnModel::GetMoveableFields(const BoardModel& board)
       const PieceModelPtr& occupant = board.Tile(target).Piece();
       if (occupant && occupant->PieceColor() != _pieceColor) targets.push_back(target);
     }
-    return targets;
   });
 }
 
@@ -66,8 +68,9 @@ void PawnModel::MakeMove(BoardModel& board, BoardPosition from, BoardPosition to
   LogAndPassOn("PawnModel.MakeMove", [&] {
     // Taking en passant: the pawn that made the double step leaves; the marker itself goes a
     // moment later as the occupant of `to`.
-    if (auto marker = std::dynamic_pointer_cast<EnPassantBlockerModel>(board.Tile(to).Piece())) {
-      marker->RemoveMyPawn(board);
+    PieceModelPtr occupant = board.Tile(to).Piece();
+    if (occupant && occupant->PieceType() == PieceTypes::None) {
+      static_cast<EnPassantBlockerModel&>(*occupant).RemoveMyPawn(board);
     }
     BoardPosition d = to - from;
     if (std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y) >= 2.0) {

@@ -13,6 +13,7 @@ class PawnModel final : public PieceModelBase {
 
   // Forward targets first, then captures (an opposing en passant marker counts as a capture).
   std::vector<BoardPosition> GetMoveableFields(const BoardModel& board) const override;
+  void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const override;
   // Removes the pawn taken en passant and leaves a marker after a double step, then the base step.
   void MakeMove(BoardModel& board, BoardPosition from, BoardPosition to) override;
   PieceModelPtr Clone() const override;
@@ -29,6 +30,9 @@ class PawnModel final : public PieceModelBase {
   // Rank of the double step and rank of promotion for a colour.
   static constexpr std::int32_t StartRank(PlayerColors c) { return c == PlayerColors::BlackPlayer ? 6 : 1; }
   static constexpr std::int32_t FarRank(PlayerColors c) { return c == PlayerColors::BlackPlayer ? 0 : 7; }
+
+ protected:
+  void ColorWritten() override { SetMoveablePositionNumbers(); }
 
  private:
   std::span<const BoardPosition> _attackablePositions;

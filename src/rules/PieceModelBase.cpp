@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "rules/BoardModel.h"
+#include "rules/PiecePool.h"
 
 namespace rb {
 namespace {
@@ -27,6 +28,7 @@ PieceTypes PieceModelBase::PieceType() const {
 
 void PieceModelBase::SetPieceColor(PlayerColors color) {
   _pieceColor = color;
+  ColorWritten();
   PieceColorChanged.Raise();
 }
 
@@ -45,25 +47,37 @@ bool PieceModelBase::IsOutOfBounce(BoardPosition square, const BoardModel& board
 }
 
 std::vector<BoardPosition> PieceModelBaseOneStepMovement::GetMoveableFields(const BoardModel& board) const {
-  return LogAndPassOn("PieceModelBaseOneStepMovement.GetMoveableFields", [&] {
-    std::vector<BoardPosition> targets;
-    targets.reserve(_moveablePositionNumbers.size());
+  std::vector<BoardPosition> targets;
+  targets.reserve(_moveablePositionNumbers.size());
+  CollectMoveableFields(board, targets);
+  return targets;
+}
+
+void PieceModelBaseOneStepMovement::CollectMoveableFields(const BoardModel& board,
+                                                          std::vector<BoardPosition>& out) const {
+  LogAndPassOn("PieceModelBaseOneStepMovement.GetMoveableFields", [&] {
+    out.clear();
     for (BoardPosition step : _moveablePositionNumbers) {
       BoardPosition target = _position + step;
       if (IsOutOfBounce(target, board)) continue;
       if (IsOwnBlocker(board.Tile(target).Piece(), _pieceColor)) continue;
-      targets.push_back(target);
+      out.push_back(target);
     }
-    return targets;
   });
 }
 
 std::vector<BoardPosition> PieceModelBaseContinuousMovement::GetMoveableFields(const BoardModel& board) const {
-  return LogAndPassOn("PieceModelBaseContinuousMovement.GetMoveableFields", [&] {
-    std::vector<BoardPosition> targets;
-    targets.reserve(16);
-    for (BoardPosition direction : _moveablePositionNumbers) GetFieldsForContinuosMovement(direction, board, targets);
-    return targets;
+  std::vector<BoardPosition> targets;
+  targets.reserve(14);
+  CollectMoveableFields(board, targets);
+  return targets;
+}
+
+void PieceModelBaseContinuousMovement::CollectMoveableFields(const BoardModel& board,
+                                                             std::vector<BoardPosition>& out) const {
+  LogAndPassOn("PieceModelBaseContinuousMovement.GetMoveableFields", [&] {
+    out.clear();
+    for (BoardPosition direction : _moveablePositionNumbers) GetFieldsForContinuosMovement(direction, board, out);
   });
 }
 
@@ -84,7 +98,7 @@ KnightModel::KnightModel() { SetMoveablePositionNumbers(); }
 KnightModel::KnightModel(BoardPosition position, PlayerColors color) : PieceModelBaseOneStepMovement(position, color) {
   SetMoveablePositionNumbers();
 }
-PieceModelPtr KnightModel::Clone() const { return std::make_shared<KnightModel>(_position, _pieceColor); }
+PieceModelPtr KnightModel::Clone() const { return MakePiece<KnightModel>(_position, _pieceColor); }
 void KnightModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = kKnightSteps; }
 
 BishopModel::BishopModel() { SetMoveablePositionNumbers(); }
@@ -92,29 +106,25 @@ BishopModel::BishopModel(BoardPosition position, PlayerColors color)
     : PieceModelBaseContinuousMovement(position, color) {
   SetMoveablePositionNumbers();
 }
-PieceModelPtr BishopModel::Clone() const { return std::make_shared<BishopModel>(_position, _pieceColor); }
+PieceModelPtr BishopModel::Clone() const { return MakePiece<BishopModel>(_position, _pieceColor); }
 void BishopModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = kBishopDirections; }
 
-RookModel::RookModel() {
-  SetMoveablePositionNumbers();
-  MoveDone.Add(this, &RookModel::SetHasMoved);
-}
+RookModel::RookModel() { SetMoveablePositionNumbers(); }
 RookModel::RookModel(BoardPosition position, PlayerColors color) : PieceModelBaseContinuousMovement(position, color) {
   SetMoveablePositionNumbers();
-  MoveDone.Add(this, &RookModel::SetHasMoved);
 }
-PieceModelPtr RookModel::Clone() const { return std::make_shared<RookModel>(_position, _pieceColor); }
+PieceModelPtr RookModel::Clone() const { return MakePiece<RookModel>(_position, _pieceColor); }
 void RookModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = kRookDirections; }
-void RookModel::SetHasMoved(BoardPosition) {
+void RookModel::MakeMove(BoardModel& board, BoardPosition from, BoardPosition to) {
   _hasMoved = true;
-  MoveDone.Remove(this, &RookModel::SetHasMoved);
+  PieceModelBase::MakeMove(board, from, to);
 }
 
 QueenModel::QueenModel() { SetMoveablePositionNumbers(); }
 QueenModel::QueenModel(BoardPosition position, PlayerColors color) : PieceModelBaseContinuousMovement(position, color) {
   SetMoveablePositionNumbers();
 }
-PieceModelPtr QueenModel::Clone() const { return std::make_shared<QueenModel>(_position, _pieceColor); }
+PieceModelPtr QueenModel::Clone() const { return MakePiece<QueenModel>(_position, _pieceColor); }
 void QueenModel::SetMoveablePositionNumbers() { _moveablePositionNumbers = kQueenDirections; }
 
 // The king's table has the queen's entries in the queen's order.

@@ -1,9 +1,10 @@
 // Piece models: what a piece is, where it stands and which squares its own movement rule
 // reaches. The lists ignore the safety of the own king; BoardModel filters them.
 //
-// Ownership: a board owns its models through std::shared_ptr; every model is an rb::Trackable,
-// so an event subscription or an rb::Ref<PieceModelBase> held by someone else (a character)
-// simply goes quiet once the model is freed, and never reaches freed memory.
+// Ownership: a board owns its models through std::shared_ptr (PieceModelPtr). Anyone else who
+// refers to a model (a character, an event handler) holds a std::weak_ptr, or a PieceModelPtr
+// when it must keep the model alive; no one keeps a raw pointer to a model. A model's own
+// events die with it, so a subscription never reaches a freed model.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/core/Event.h"
-#include "platform/core/Trackable.h"
 #include "rules/ChessTypes.h"
 
 namespace rb {
@@ -20,14 +20,14 @@ class BoardModel;
 class PieceModelBase;
 using PieceModelPtr = std::shared_ptr<PieceModelBase>;
 
-class PieceModelBase : public Trackable, public std::enable_shared_from_this<PieceModelBase> {
+class PieceModelBase : public std::enable_shared_from_this<PieceModelBase> {
  public:
   // The square just reached.
   Event<BoardPosition> MoveDone;
   // Raised on every write of PieceColor, also when the value does not change.
   Event<> PieceColorChanged;
 
-  ~PieceModelBase() override = default;
+  virtual ~PieceModelBase() = default;
   PieceModelBase(const PieceModelBase&) = delete;
   PieceModelBase& operator=(const PieceModelBase&) = delete;
 
@@ -59,9 +59,16 @@ class PieceModelBase : public Trackable, public std::enable_shared_from_this<Pie
   // True when the square lies off the given board.
   bool IsOutOfBounce(BoardPosition square, const BoardModel& board) const;
 
+  // GetMoveableFields into a caller's list (cleared first); the legality test reuses one list.
+  virtual void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const = 0;
+
  protected:
   PieceModelBase() = default;
   PieceModelBase(BoardPosition position, PlayerColors color) : _pieceColor(color), _position(position) {}
+
+  // Runs on every write of PieceColor, before PieceColorChanged is raised (the pawn rebuilds
+  // its tables here, so every subscriber already sees the new direction).
+  virtual void ColorWritten() {}
 
   mutable PieceTypes _pieceType = PieceTypes::None;
   std::span<const BoardPosition> _moveablePositionNumbers;
@@ -73,6 +80,7 @@ class PieceModelBase : public Trackable, public std::enable_shared_from_this<Pie
 class PieceModelBaseOneStepMovement : public PieceModelBase {
  public:
   std::vector<BoardPosition> GetMoveableFields(const BoardModel& board) const override;
+  void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const override;
 
  protected:
   using PieceModelBase::PieceModelBase;
@@ -82,6 +90,7 @@ class PieceModelBaseOneStepMovement : public PieceModelBase {
 class PieceModelBaseContinuousMovement : public PieceModelBase {
  public:
   std::vector<BoardPosition> GetMoveableFields(const BoardModel& board) const override;
+  void CollectMoveableFields(const BoardModel& board, std::vector<BoardPosition>& out) const override;
 
  protected:
   using PieceModelBase::PieceModelBase;
@@ -118,8 +127,10 @@ class RookModel final : public PieceModelBaseContinuousMovement {
   // True from the rook's first move on (its part of a castling included).
   bool HasMoved() const { return _hasMoved; }
 
+  // Marks the rook as moved before MoveDone reaches anyone else, then the base step.
+  void MakeMove(BoardModel& board, BoardPosition from, BoardPosition to) override;
+
  private:
-  void SetHasMoved(BoardPosition reached);
   bool _hasMoved = false;
 };
 
