@@ -14,6 +14,10 @@
 // object deactivated); StopAllSequences() ends them early. Other sequences may wait for a
 // started one with `co_await handle`. An exception inside a sequence is logged and ends it
 // (and any sequence it was nested in).
+//
+// g++ 12 destroys a capturing lambda written inside a co_await expression twice
+// (`co_await WaitUntil([op] { ... })` frees `op` early). Name the lambda first, or capture
+// only trivially destructible values (pointers, ints); clang is not affected.
 #pragma once
 
 #include <coroutine>
