@@ -13,104 +13,116 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include <fmt/format.h>
 
 extern char** environ;
 
 namespace rb::testing {
-namespace {
 
-std::string EnginePath() {
+StockfishProcess::StockfishProcess() {
   const char* env = std::getenv("RUNEBOARD_STOCKFISH");
-  return env && *env ? env : "/usr/games/stockfish";
-}
-
-struct Engine {
-  pid_t pid = -1;
-  int in = -1;   // we write
-  int out = -1;  // we read
-  ~Engine() {
-    if (in >= 0) close(in);
-    if (out >= 0) close(out);
-    if (pid > 0) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-      }
-    }
-  }
-};
-
-}  // namespace
-
-StockfishPerftResult StockfishPerft(const std::string& fen, const std::string& moves, int depth,
-                                    double deadlineSeconds) {
-  std::string path = EnginePath();
+  std::string path = env && *env ? env : "/usr/games/stockfish";
   int toChild[2];
   int fromChild[2];
-  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(toChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(fromChild, O_CLOEXEC) != 0) {
+    close(toChild[0]);
+    close(toChild[1]);
+    throw std::runtime_error("pipe failed");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-  Engine engine;
   char* argv[] = {path.data(), nullptr};
-  int rc = posix_spawn(&engine.pid, path.c_str(), &actions, nullptr, argv, environ);
+  int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);
-  engine.in = toChild[1];
-  engine.out = fromChild[0];
+  in_ = toChild[1];
+  out_ = fromChild[0];
   if (rc != 0) {
-    engine.pid = -1;
+    pid_ = -1;
+    close(in_);
+    close(out_);
+    in_ = out_ = -1;
     throw std::runtime_error(fmt::format("cannot start {}: {}", path, std::strerror(rc)));
   }
-
-  std::string position = "position fen " + fen;
-  if (!moves.empty()) position += " moves " + moves;
-  std::string commands = fmt::format("{}\ngo perft {}\n", position, depth);
   signal(SIGPIPE, SIG_IGN);
-  for (std::size_t sent = 0; sent < commands.size();) {
-    ssize_t n = write(engine.in, commands.data() + sent, commands.size() - sent);
+}
+
+StockfishProcess::~StockfishProcess() {
+  if (in_ >= 0) {
+    const char quit[] = "quit\n";
+    (void)!write(in_, quit, sizeof quit - 1);
+    close(in_);
+  }
+  if (out_ >= 0) close(out_);
+  if (pid_ > 0) {
+    int status = 0;
+    for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+  }
+}
+
+void StockfishProcess::Send(const std::string& line) {
+  std::string text = line + "\n";
+  for (std::size_t sent = 0; sent < text.size();) {
+    ssize_t n = write(in_, text.data() + sent, text.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw std::runtime_error("cannot talk to the engine");
     sent += static_cast<std::size_t>(n);
   }
+}
 
+std::vector<std::string> StockfishProcess::ReadUntil(const std::string& prefix, double deadlineSeconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
-  StockfishPerftResult result;
-  std::string buffer;
+  std::vector<std::string> lines;
   while (true) {
     std::size_t eol;
-    while ((eol = buffer.find('\n')) != std::string::npos) {
-      std::string line = buffer.substr(0, eol);
-      buffer.erase(0, eol + 1);
+    while ((eol = buffer_.find('\n')) != std::string::npos) {
+      std::string line = buffer_.substr(0, eol);
+      buffer_.erase(0, eol + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      constexpr std::string_view kTotal = "Nodes searched: ";
-      if (line.rfind(kTotal, 0) == 0) {
-        result.total = std::stoull(line.substr(kTotal.size()));
-        const char quit[] = "quit\n";
-        (void)!write(engine.in, quit, sizeof quit - 1);
-        return result;
-      }
-      auto colon = line.find(": ");
-      if (colon >= 4 && colon <= 5 && line.find(' ') == colon + 1) {
-        result.divide[line.substr(0, colon)] = std::stoull(line.substr(colon + 2));
-      }
+      lines.push_back(line);
+      if (line.rfind(prefix, 0) == 0) return lines;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) throw std::runtime_error("the engine did not finish its perft in time");
-    pollfd pfd{engine.out, POLLIN, 0};
+    if (left.count() <= 0) throw std::runtime_error(fmt::format("the engine did not answer '{}' in time", prefix));
+    pollfd pfd{out_, POLLIN, 0};
     int ready = poll(&pfd, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
     char chunk[4096];
-    ssize_t n = read(engine.out, chunk, sizeof chunk);
-    if (n <= 0) throw std::runtime_error("the engine closed its output before answering");
-    buffer.append(chunk, static_cast<std::size_t>(n));
+    ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("the engine closed its output");
+    buffer_.append(chunk, static_cast<std::size_t>(n));
   }
+}
+
+StockfishPerftResult StockfishPerft(const std::string& fen, const std::string& moves, int depth,
+                                    double deadlineSeconds) {
+  StockfishProcess engine;
+  engine.Send("position fen " + fen + (moves.empty() ? "" : " moves " + moves));
+  engine.Send(fmt::format("go perft {}", depth));
+  StockfishPerftResult result;
+  constexpr std::string_view kTotal = "Nodes searched: ";
+  for (const std::string& line : engine.ReadUntil(std::string(kTotal), deadlineSeconds)) {
+    if (line.rfind(kTotal, 0) == 0) {
+      result.total = std::stoull(line.substr(kTotal.size()));
+      continue;
+    }
+    auto colon = line.find(": ");
+    if (colon >= 4 && colon <= 5 && line.find(' ') == colon + 1) {
+      result.divide[line.substr(0, colon)] = std::stoull(line.substr(colon + 2));
+    }
+  }
+  return result;
 }
 
 }  // namespace rb::testing
