@@ -38,9 +38,11 @@
  * STOCKFISHLIB_STALE. A log callback must not call back into the library.
  *
  * Failures. If the engine process dies, the next call starts it again and restores the
- * position. If it cannot be started (missing binary, not an engine), one clear error is logged,
- * moves are still recorded (and checked once the engine is back), and cpp_search_move returns
- * STOCKFISHLIB_NO_MOVE at once.
+ * position; a search during which it dies or stops answering returns a random legal move. If it
+ * cannot be started (missing binary, not an engine), one clear error is logged, moves are still
+ * recorded (and checked once an engine runs), and cpp_search_move returns STOCKFISHLIB_NO_MOVE
+ * at once. A program that starts but never answers costs one wait of 5 s; the library then
+ * leaves it alone for 30 s (or until stockfishlib_set_engine_path).
  */
 #ifndef RUNEBOARD_STOCKFISHLIB_H
 #define RUNEBOARD_STOCKFISHLIB_H

@@ -11,7 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartTimeout = 10s;      // a cold start on a busy machine, NNUE included
+constexpr auto kStartTimeout = 5s;       // stockfish needs about 0.1 s, NNUE included
+constexpr auto kStartBackOff = 30s;      // after a program that never answered, before trying again
 constexpr auto kReplyTimeout = 5s;       // perft 1, "d": normally well under a millisecond
 constexpr auto kSearchMargin = 400ms;    // beyond the thinking time before we say "stop"
 constexpr auto kStopGrace = 600ms;       // after "stop", before the engine counts as hung
@@ -72,6 +73,7 @@ void Session::SetEnginePath(std::string path) {
   if (path == enginePath_) return;
   enginePath_ = std::move(path);
   startErrorLogged_ = false;
+  startBlockedUntil_ = {};
   if (engine_) {
     engine_.reset();
     appliedSkillLevel_ = -1;
@@ -90,8 +92,12 @@ std::string Session::EnginePathLocked() const {
 }
 
 bool Session::StartEngineLocked() {
+  // A program that started but never answered would block every call for the whole start
+  // timeout; give it a rest instead.
+  if (Clock::now() < startBlockedUntil_) return false;
   const std::string path = EnginePathLocked();
   std::string error;
+  bool timedOut = false;
   auto engine = UciProcess::Start(path, error);
   if (engine) {
     std::string line;
@@ -103,7 +109,8 @@ bool Session::StartEngineLocked() {
         if (line == "uciok") break;
         continue;
       }
-      error = r == UciProcess::Read::Timeout ? "it did not answer 'uci' in time" : "it ended without answering 'uci'";
+      timedOut = r == UciProcess::Read::Timeout;
+      error = timedOut ? "it did not answer 'uci' in time" : "it ended without answering 'uci'";
       ok = false;
     }
     if (ok) {
@@ -115,6 +122,7 @@ bool Session::StartEngineLocked() {
           if (line == "readyok") break;
           continue;
         }
+        timedOut = r == UciProcess::Read::Timeout;
         error = "it did not become ready";
         ok = false;
       }
@@ -122,6 +130,7 @@ bool Session::StartEngineLocked() {
     if (!ok) engine.reset();
   }
   if (!engine) {
+    if (timedOut) startBlockedUntil_ = Clock::now() + kStartBackOff;
     if (!startErrorLogged_)
       LogLocked(kError, "cannot start the chess engine '" + path + "': " + error +
                             " (install the stockfish package or set RUNEBOARD_STOCKFISH to the engine's path)");
@@ -183,12 +192,15 @@ bool Session::EnsureEngineLocked() {
 }
 
 void Session::StopSearchLocked(std::unique_lock<std::mutex>& lock) {
-  if (!searching_) return;
-  cancelledSerial_ = searchSerial_;
-  if (engine_) engine_->Send("stop");
-  const std::uint64_t one = 1;
-  [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
-  searchDone_.wait(lock, [this] { return !searching_; });
+  // Another thread's search may start while we wait for the lock again; stop that one too.
+  while (searching_) {
+    const std::uint64_t serial = searchSerial_;
+    cancelledSerial_ = serial;
+    if (engine_) engine_->Send("stop");
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+    searchDone_.wait(lock, [this, serial] { return !searching_ || searchSerial_ != serial; });
+  }
 }
 
 std::string Session::PositionCommandLocked(size_t prefix) const {

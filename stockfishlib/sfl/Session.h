@@ -114,6 +114,7 @@ class Session {
   int appliedSkillLevel_ = -1;
   bool pendingBestmove_ = false;  // a stopped search whose "bestmove" line is still to come
   bool startErrorLogged_ = false;
+  Clock::time_point startBlockedUntil_;
   int wakeFd_ = -1;
   bool searching_ = false;
   std::uint64_t searchSerial_ = 0;

@@ -132,6 +132,7 @@ TEST_F(Library, AMissingEngineGivesOneErrorAndNoMove) {
       {"no such file", "/nonexistent/stockfish"},
       {"not executable", notExecutable},
       {"a program that ends at once", "/bin/false"},
+      {"a program that never answers", "/bin/cat"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

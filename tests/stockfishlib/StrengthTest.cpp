@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sfl/Session.h"
 #include "sfl/Strength.h"
 
 namespace rb::sfl {
@@ -54,6 +55,37 @@ TEST(Strength, RisesWithTheGamesDifficulty) {
   }
   EXPECT_EQ(previous.skillLevel, 20);
   EXPECT_EQ(previous.depthLimit, 0);
+}
+
+}  // namespace
+}  // namespace rb::sfl
+
+namespace rb::sfl {
+namespace {
+
+// A tiny ladder: the strongest level against the gentlest, short thinking times. The full
+// table comes from tools/engine-ladder.
+TEST(Strength, TheStrongestLevelBeatsTheGentlest) {
+  int strongWins = 0;
+  for (int game = 0; game < 2; ++game) {
+    Session strong, gentle;
+    strong.Init(20, 20, nullptr);
+    gentle.Init(-20, 0, nullptr);
+    Session* sides[2] = {game == 0 ? &strong : &gentle, game == 0 ? &gentle : &strong};
+    for (int ply = 0; ply < 300; ++ply) {
+      Session& mover = *sides[ply % 2];
+      const int r = mover.Search();
+      if (r == kNoMove) {
+        ASSERT_TRUE(mover.LegalMoves() && mover.LegalMoves()->empty()) << "the engine failed";
+        strongWins += &mover == &gentle;
+        break;
+      }
+      ASSERT_NE(r, kStale);
+      const int from = (r >> 6) & 63, to = r & 63, kind = (r >> 12) & 7;
+      for (Session* s : sides) ASSERT_TRUE(kind ? s->ReportPromotion(from, to, kind) : s->ReportMove(from, to));
+    }
+  }
+  EXPECT_EQ(strongWins, 2);
 }
 
 }  // namespace
