@@ -28,9 +28,14 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 32;       // blocks up to 512 bytes are cached
 constexpr std::size_t kMaxPerClass = 4096;  // beyond that, freed blocks go back to the heap
 
+// Set once this thread's cache is gone; blocks freed after that (pieces kept in static
+// objects that outlive the thread's locals) go straight back to the heap.
+thread_local bool tCacheGone = false;
+
 struct Cache {
   std::array<std::vector<void*>, kClasses> free;
   ~Cache() {
+    tCacheGone = true;
     for (std::size_t c = 0; c < kClasses; ++c) {
       for (void* block : free[c]) {
         RB_UNPOISON(block, (c + 1) * kGranule);
@@ -40,9 +45,10 @@ struct Cache {
   }
 };
 
-Cache& ThreadCache() {
+Cache* ThreadCache() {
+  if (tCacheGone) return nullptr;
   thread_local Cache cache;
-  return cache;
+  return &cache;
 }
 
 std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule - 1; }
@@ -51,8 +57,9 @@ std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranul
 
 void* Take(std::size_t bytes) {
   std::size_t c = ClassOf(bytes);
-  if (c >= kClasses) return ::operator new(bytes);
-  auto& list = ThreadCache().free[c];
+  Cache* cache = ThreadCache();
+  if (c >= kClasses || !cache) return ::operator new(c < kClasses ? (c + 1) * kGranule : bytes);
+  auto& list = cache->free[c];
   if (list.empty()) return ::operator new((c + 1) * kGranule);
   void* block = list.back();
   list.pop_back();
@@ -62,11 +69,12 @@ void* Take(std::size_t bytes) {
 
 void Give(void* block, std::size_t bytes) noexcept {
   std::size_t c = ClassOf(bytes);
-  if (c >= kClasses) {
+  Cache* cache = ThreadCache();
+  if (c >= kClasses || !cache) {
     ::operator delete(block);
     return;
   }
-  auto& list = ThreadCache().free[c];
+  auto& list = cache->free[c];
   if (list.size() >= kMaxPerClass) {
     ::operator delete(block);
     return;

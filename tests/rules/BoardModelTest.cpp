@@ -1,6 +1,8 @@
 // The board: building, moving, capturing, events, copies, promotion and teardown.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "RulesTestHelpers.h"
 #include "platform/core/Log.h"
 #include "rules/ChessModel.h"
@@ -181,6 +183,24 @@ TEST(BoardModel, HandlesToModelsOutliveTheBoardSafely) {
   EXPECT_EQ(m->Board(), nullptr);
   m->DestroyThis();
   EXPECT_TRUE(m->Clone());
+}
+
+// Piece models come from a per-thread cache: one freed on another thread, or after its own
+// thread's cache is gone (thread-local objects torn down in reverse order), must still be freed
+// cleanly.
+TEST(PieceMemory, ModelsMayBeFreedOnAnyThreadAtAnyTime) {
+  PieceModelPtr fromWorker;
+  std::thread([&] {
+    struct Holder {
+      PieceModelPtr piece;
+    };
+    thread_local Holder lateHolder;  // built before the cache, so torn down after it
+    lateHolder.piece = std::make_shared<KnightModel>(Sq("b1"), PlayerColors::WhitePlayer)->Clone();
+    fromWorker = lateHolder.piece->Clone();
+  }).join();
+  ASSERT_TRUE(fromWorker);
+  EXPECT_EQ(fromWorker->PiecePosition(), Sq("b1"));
+  fromWorker.reset();
 }
 
 TEST(ChessModel, TryMakeMoveJudgesWithoutChangingAnything) {
