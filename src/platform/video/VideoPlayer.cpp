@@ -107,7 +107,8 @@ void VideoPlayer::StartSound() {
   AudioSource* a = audio_.get();
   a->SetLoop(false);  // each pass restarts it, so picture and sound stay together
   a->SetClip(track);
-  a->Play();
+  soundPending_ = !a->IsActiveAndEnabled();  // enabled later in this frame, maybe: try again then
+  if (!soundPending_) a->Play();
 }
 
 void VideoPlayer::Pause() {
@@ -118,6 +119,7 @@ void VideoPlayer::Pause() {
 
 void VideoPlayer::Stop() {
   bool wasPlaying = playing_;
+  soundPending_ = false;
   playing_ = false;
   paused_ = false;
   stream_.reset();
@@ -144,6 +146,11 @@ void VideoPlayer::Update() {
 void VideoPlayer::LateUpdate() {
   if (!playing_ || !stream_) return;
   ShowFrame();
+  if (AudioSource* a = audio_.get(); soundPending_ && a && a->IsActiveAndEnabled() && !paused_) {
+    soundPending_ = false;
+    a->SetPlaybackTime(static_cast<float>(PlaybackTime()));
+    a->Play();
+  }
   if (!stream_) return;
   if (stream_->EndedAt(time_)) {
     playing_ = false;  // the last picture stays until Stop or the next Play

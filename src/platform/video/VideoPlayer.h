@@ -108,6 +108,7 @@ class VideoPlayer : public Behaviour {
   bool playOnAwake_ = false;
   bool playing_ = false;
   bool paused_ = false;
+  bool soundPending_ = false;  // the audio source was not enabled yet when the video started
   double time_ = 0;  // since Play, across passes
   std::uint64_t startedFrame_ = 0;
   int pass_ = 0;
