@@ -5,6 +5,8 @@
 //                          time 50 D): lower levels stop at their depth long before their time
 //   ReportMove/<plies>     one reported move (checked against the engine's legal moves) in a
 //                          game that already has that many plies
+//   NewMatch               release and init, as the game does on the main thread for every
+//                          match after the first (the engine process is started anew)
 //
 //   build/<dir>/bench/engine/engine_bench [--benchmark_filter=Reply/50]
 #include <benchmark/benchmark.h>
@@ -91,6 +93,16 @@ void ReportMove(benchmark::State& state) {
   StockfishDemo::cpp_release_resource();
 }
 BENCHMARK(ReportMove)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void NewMatch(benchmark::State& state) {
+  StockfishDemo::cpp_init_stockfish(0, 50);
+  for (auto _ : state) {
+    StockfishDemo::cpp_release_resource();
+    StockfishDemo::cpp_init_custom_stockfish(0, 50, kMiddlegame);
+  }
+  StockfishDemo::cpp_release_resource();
+}
+BENCHMARK(NewMatch)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

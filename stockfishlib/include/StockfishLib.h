@@ -77,7 +77,8 @@ STOCKFISHLIB_API void cpp_init_stockfish(double skill, double time);
    cannot play (no king, pawns on a back rank, the side not to move in check, ...) is refused
    with an error in the log; the library then has no game until the next init. */
 STOCKFISHLIB_API void cpp_init_custom_stockfish(double skill, double time, const char* customFEN);
-/* Stops any search, ends the engine process and forgets the game. */
+/* Stops any search and forgets the game. The engine process is kept, cleared, for the next
+   init (starting one costs about 0.15 s); it ends with the program or a new engine path. */
 STOCKFISHLIB_API void cpp_release_resource(void);
 /* Back to the start position of the last init, same strength. */
 STOCKFISHLIB_API void cpp_new_game(void);

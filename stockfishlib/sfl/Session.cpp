@@ -317,9 +317,9 @@ void Session::Release() {
   ResetGameLocked();
   hasGame_ = false;
   startFen_.clear();
-  engine_.reset();  // asks the engine to quit and reaps it
-  appliedSkillLevel_ = -1;
-  pendingBestmove_ = false;
+  // The process stays for the next init: starting stockfish costs about 0.15 s, which the game
+  // would otherwise spend on its main thread at every new match.
+  if (engine_ && !engine_->Send("ucinewgame")) DropEngineLocked();
 }
 
 bool Session::ReportLocked(const std::string& key, std::string move, bool queenIfPromotion) {

@@ -45,6 +45,7 @@ class Session {
   // A null or empty fen means the normal start position.
   void Init(double skill, double timeMs, const char* fen);
   void NewGame();
+  // Forgets the game; the engine process is kept for the next Init and ends with the session.
   void Release();
 
   // Each returns whether the move was taken into the game.

@@ -162,6 +162,9 @@ TEST_F(Library, AMissingEngineGivesOneErrorAndNoMove) {
 }
 
 TEST_F(Library, TheEngineSettingIsReadFromTheEnvironment) {
+  // The setting is read when an engine starts: make sure none runs.
+  Lib::SetEnginePath("/bin/false");
+  Lib::SetEnginePath("");
   ScopedLogCapture logs;
   ::setenv("RUNEBOARD_STOCKFISH", "/nonexistent/from-env", 1);
   Lib::cpp_init_stockfish(0, 50);
