@@ -26,8 +26,9 @@ bool BoardHelper::IsKingInCheck(const BoardModel& board, const PieceModelBase& p
   return LogAndPassOn("BoardHelper.IsKingInCheck", [&] {
     _kingIsInCheck = false;
     PlayerColors color = pieceToMove.PieceColor();
-    std::unique_ptr<BoardModel> copy = InitBoard(board, pieceToMove, moveFrom, moveTo);
-    IsKingChecked(*copy, color);
+    BoardModel copy(board);
+    PlayOnCopy(copy, board, pieceToMove, moveFrom, moveTo);
+    IsKingChecked(copy, color);
     return _kingIsInCheck;
   });
 }
@@ -35,6 +36,13 @@ bool BoardHelper::IsKingInCheck(const BoardModel& board, const PieceModelBase& p
 std::unique_ptr<BoardModel> BoardHelper::InitBoard(const BoardModel& board, const PieceModelBase& charToMove,
                                                    BoardPosition moveFrom, BoardPosition moveTo) {
   auto copy = std::make_unique<BoardModel>(board);
+  PlayOnCopy(*copy, board, charToMove, moveFrom, moveTo);
+  return copy;
+}
+
+void BoardHelper::PlayOnCopy(BoardModel& copyBoard, const BoardModel& board, const PieceModelBase& charToMove,
+                             BoardPosition moveFrom, BoardPosition moveTo) {
+  BoardModel* copy = &copyBoard;
   PieceModelPtr moved = charToMove.Clone();
   moved->SetPiecePosition(moveTo);
   auto& pieces = copy->Pieces();
@@ -59,7 +67,6 @@ std::unique_ptr<BoardModel> BoardHelper::InitBoard(const BoardModel& board, cons
   pieces.push_back(moved);
   copy->Tile(moveFrom).SetPiece(nullptr);
   copy->Tile(moveTo).SetPiece(moved);
-  return copy;
 }
 
 void BoardHelper::IsKingChecked(const BoardModel& board, PlayerColors colorToLookFor) {

@@ -38,6 +38,9 @@ class BoardHelper {
   static void LogBoardTypes(const BoardModel& board);
 
  private:
+  // InitBoard's work on a copy made by the caller.
+  void PlayOnCopy(BoardModel& copy, const BoardModel& board, const PieceModelBase& charToMove, BoardPosition moveFrom,
+                  BoardPosition moveTo);
   bool _kingIsInCheck = false;
   std::vector<BoardPosition> _targets;  // scratch list for the attack scan
 };

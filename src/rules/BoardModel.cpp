@@ -42,8 +42,9 @@ void BoardModel::InitTiles() {
     _board.heap_.resize(count);
     _board.tiles_ = _board.heap_.data();
   }
+  // Fresh tiles are empty; they only need their coordinates.
   for (std::int32_t x = 0; x < _length; ++x)
-    for (std::int32_t y = 0; y < _height; ++y) _board.tiles_[static_cast<std::size_t>(x) * _height + y] = TileModel(x, y);
+    for (std::int32_t y = 0; y < _height; ++y) _board.tiles_[static_cast<std::size_t>(x) * _height + y].SetMyPosition({x, y});
 }
 
 void BoardModel::InitPieces(const std::vector<PieceModelPtr>& pieces) {

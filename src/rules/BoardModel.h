@@ -26,6 +26,8 @@ class BoardModel : public Trackable {
   // (it is not in the piece list), no moved-flags: the copy used by the legality test.
   explicit BoardModel(const BoardModel& oldBoard);
   BoardModel& operator=(const BoardModel&) = delete;
+  // A move would silently fall back to the copy above and lose markers and moved-flags.
+  BoardModel(BoardModel&&) = delete;
   ~BoardModel() override = default;
 
   std::int32_t MyHeight() const { return _height; }  // extent of y (files)

@@ -5,8 +5,8 @@
 
 namespace rb {
 
-std::map<PieceTypes, PieceModelPtr>& PieceModelRepository::Models() {
-  static std::map<PieceTypes, PieceModelPtr> models;
+PieceModelRepository::Prototypes& PieceModelRepository::Models() {
+  static Prototypes models;
   return models;
 }
 
@@ -21,7 +21,7 @@ void PieceModelRepository::InitPieceModels() {
   for (PieceModelPtr prototype : std::initializer_list<PieceModelPtr>{
            std::make_shared<KingModel>(), std::make_shared<RookModel>(), std::make_shared<QueenModel>(),
            std::make_shared<BishopModel>(), std::make_shared<KnightModel>(), std::make_shared<PawnModel>()}) {
-    models.emplace(prototype->PieceType(), prototype);
+    models.emplace_back(prototype->PieceType(), prototype);
   }
   Built() = true;
 }
@@ -30,15 +30,16 @@ void PieceModelRepository::PieceModelNullCheck() {
   if (!Built()) InitPieceModels();
 }
 
-const std::map<PieceTypes, PieceModelPtr>& PieceModelRepository::GetAllPieceModels() {
+const PieceModelRepository::Prototypes& PieceModelRepository::GetAllPieceModels() {
   PieceModelNullCheck();
   return Models();
 }
 
 PieceModelPtr PieceModelRepository::GetPieceModelForType(PieceTypes kind) {
   PieceModelNullCheck();
-  auto it = Models().find(kind);
-  return it == Models().end() ? nullptr : it->second->Clone();
+  for (const auto& [type, prototype] : Models())
+    if (type == kind) return prototype->Clone();
+  return nullptr;
 }
 
 }  // namespace rb

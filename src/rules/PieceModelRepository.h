@@ -1,7 +1,8 @@
 // Hands out fresh piece models by kind, for building start positions.
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "rules/PieceModelBase.h"
 
@@ -9,8 +10,9 @@ namespace rb {
 
 class PieceModelRepository {
  public:
-  // One default prototype per kind (King, Rook, Queen, Bishop, Knight, Pawn), built on first use.
-  static const std::map<PieceTypes, PieceModelPtr>& GetAllPieceModels();
+  using Prototypes = std::vector<std::pair<PieceTypes, PieceModelPtr>>;
+  // One default prototype per kind, in the order King, Rook, Queen, Bishop, Knight, Pawn; built on first use.
+  static const Prototypes& GetAllPieceModels();
   // A clone of that kind's prototype (white, on (0, 0), fresh), or none for None.
   static PieceModelPtr GetPieceModelForType(PieceTypes kind);
   static PieceTypes GetPieceModelForType(const PieceModelBase& model) { return model.PieceType(); }
@@ -19,7 +21,7 @@ class PieceModelRepository {
   static void PieceModelNullCheck();
 
  private:
-  static std::map<PieceTypes, PieceModelPtr>& Models();
+  static Prototypes& Models();
   static bool& Built();
 };
 

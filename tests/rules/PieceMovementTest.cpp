@@ -139,7 +139,10 @@ TEST(PieceModelRepository, HandsOutFreshWhiteModelsByKind) {
     EXPECT_EQ(a->PiecePosition(), BoardPosition(0, 0));
   }
   EXPECT_EQ(PieceModelRepository::GetPieceModelForType(PieceTypes::None), nullptr);
-  EXPECT_EQ(PieceModelRepository::GetAllPieceModels().size(), 6u);
+  std::vector<PieceTypes> order;
+  for (const auto& [kind, prototype] : PieceModelRepository::GetAllPieceModels()) order.push_back(kind);
+  EXPECT_EQ(order, (std::vector<PieceTypes>{PieceTypes::King, PieceTypes::Rook, PieceTypes::Queen, PieceTypes::Bishop,
+                                            PieceTypes::Knight, PieceTypes::Pawn}));
 }
 
 }  // namespace
