@@ -395,7 +395,8 @@ bool Session::ReportEnPassant(int from) {
     if (a && b && *a % 8 == *b % 8 && std::abs(*a - *b) == 16) move = MoveText(from, (*a + *b) / 2);
   }
   if (move.empty() && hasGame_) {
-    LogLocked(kWarning, "ignored the report " + key + ": the last move was no double step of a pawn");
+    LogLocked(kWarning, "ignored the report " + key +
+                            (IsSquare(from) ? ": the last move was no double step of a pawn" : ": not a square of the board"));
     return false;
   }
   return ReportLocked(key, move, false);

@@ -34,11 +34,13 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
   bool ok = true;
   bool broken = false;
+  // An engine that stopped reading fills the pipe; give up on it rather than block for ever.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
+      if (errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fd, POLLOUT, 0};
         ::poll(&p, 1, 100);
         continue;
@@ -111,6 +113,7 @@ std::unique_ptr<UciProcess> UciProcess::Start(const std::string& path, std::stri
   process->toEngine_ = in[1];
   process->fromEngine_ = out[0];
   ::fcntl(process->fromEngine_, F_SETFL, ::fcntl(process->fromEngine_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(process->toEngine_, F_SETFL, ::fcntl(process->toEngine_, F_GETFL) | O_NONBLOCK);
   return process;
 }
 
