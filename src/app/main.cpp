@@ -95,7 +95,8 @@ int Run(const Options& options) {
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
     runtime.RunFrame(dt);
-    if (shooting && frame >= settleFrames) break;
+    // After the screenshot the game quits, unless --frames asks it to go on.
+    if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
   app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
   app.add_option("--screenshot", options.screenshot,
-                 "Write a PNG of the scene once it has settled, then quit (with --headless: drawn offscreen)");
+                 "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
   app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
       ->check(CLI::Range(0.0, 600.0))
       ->capture_default_str();

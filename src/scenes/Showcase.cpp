@@ -104,11 +104,27 @@ class ScreenPattern : public Behaviour {
     if (!texture) return;
     float t = static_cast<float>(Time::SinceStart());
     int w = texture->Width(), h = texture->Height();
+    // Three moving waves; sums of angles are split so each row and column is computed once.
+    cols_.resize(static_cast<std::size_t>(w) * 3);
+    rows_.resize(static_cast<std::size_t>(h) * 3);
+    for (int x = 0; x < w; ++x) {
+      float u = static_cast<float>(x) / w;
+      cols_[x * 3] = std::sin(u * 9 + t * 2.1f);
+      cols_[x * 3 + 1] = std::sin(u * 6 + t);
+      cols_[x * 3 + 2] = std::cos(u * 6 + t);
+    }
+    for (int y = 0; y < h; ++y) {
+      float v = static_cast<float>(y) / h;
+      rows_[y * 3] = std::sin(v * 7 - t * 1.3f);
+      rows_[y * 3 + 1] = std::cos(v * 6);
+      rows_[y * 3 + 2] = std::sin(v * 6);
+    }
     std::uint8_t* px = texture->MutablePixels();
     for (int y = 0; y < h; ++y) {
+      const float* r = &rows_[y * 3];
       for (int x = 0; x < w; ++x) {
-        float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
-        float wave = std::sin(u * 9 + t * 2.1f) + std::sin(v * 7 - t * 1.3f) + std::sin((u + v) * 6 + t);
+        const float* c = &cols_[x * 3];
+        float wave = c[0] + r[0] + (c[1] * r[1] + c[2] * r[2]);
         float k = (wave + 3) / 6;
         std::uint8_t* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
         p[0] = static_cast<std::uint8_t>(40 + 180 * k);
@@ -119,6 +135,9 @@ class ScreenPattern : public Behaviour {
     }
     texture->MarkChanged();
   }
+
+ private:
+  std::vector<float> cols_, rows_;
 };
 
 // Drives the scene: duels between the teams, the camera switch, the star, the texts.

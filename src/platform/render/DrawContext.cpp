@@ -68,7 +68,17 @@ DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view)
 
 void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rect& source, const Rect& target,
                               Color tint, BlendMode blend, float angle, Vec2 pivot, bool flipX, bool flipY) {
-  if (tint.a <= 0 || target.width == 0 || target.height == 0) return;
+  if (tint.a <= 0 || target.width == 0 || target.height == 0 || !texture) return;
+  // A plain colour without a turn is a fill: much cheaper than stretching pixels.
+  if (texture->IsSolid() && angle == 0 && (blend == BlendMode::Alpha || blend == BlendMode::None)) {
+    Rect r = target;
+    if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
+    if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+    FillRect(r, texture->SolidColor() * tint, blend);
+    return;
+  }
+  // Opaque pictures shown fully opaque need no blending.
+  if (blend == BlendMode::Alpha && tint.a >= 1 && texture->IsOpaque()) blend = BlendMode::None;
   SDL_Texture* native = cache_.Get(texture);
   if (!native) return;
   SDL_SetTextureBlendMode(native, ToSdl(blend));
@@ -107,6 +117,7 @@ void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rec
 
 void DrawContext::FillRect(const Rect& target, Color color, BlendMode blend) {
   if (color.a <= 0 && blend == BlendMode::Alpha) return;
+  if (blend == BlendMode::Alpha && color.a >= 1) blend = BlendMode::None;
   SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_FRect r{target.x, target.y, target.width, target.height};

@@ -33,6 +33,9 @@ std::vector<OverlayEntry>& Overlays() {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// The software renderer blends fastest into this layout.
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+
 constexpr int kGradientSteps = 16;
 constexpr int kGradientSize = 128;
 
@@ -61,7 +64,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::ForWindow(SDL_Renderer* renderer) 
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Offscreen(int width, int height) {
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, kSurfaceFormat);
   if (!surface) throw std::runtime_error(std::string("cannot make an offscreen picture: ") + SDL_GetError());
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
@@ -71,12 +74,43 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Offscreen(int width, int height) {
   return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, surface, true, false));
 }
 
+std::unique_ptr<SceneRenderer> SceneRenderer::OffscreenAccelerated(int width, int height) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;  // a display is in use: not ours to switch
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!up) return nullptr;
+  SDL_Window* window = SDL_CreateWindow("Runeboard (offscreen)", 0, 0, std::max(1, width), std::max(1, height),
+                                        SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  if (!renderer) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  auto r = std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, nullptr, true, false));
+  r->window_ = window;
+  return r;
+}
+
+const char* SceneRenderer::BackendName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
 SceneRenderer::~SceneRenderer() {
   cache_->Clear();
   if (lightMap_) SDL_DestroyTexture(lightMap_);
   if (owned_) {
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
 
@@ -93,9 +127,16 @@ int SceneRenderer::Height() const {
 }
 
 void SceneRenderer::Resize(int width, int height) {
+  if (window_) {
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    if (lightMap_) SDL_DestroyTexture(lightMap_);
+    lightMap_ = nullptr;
+    Screen::SetSize(Width(), Height());
+    return;
+  }
   if (!surface_) return;
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, kSurfaceFormat);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
     if (surface) SDL_FreeSurface(surface);
@@ -186,7 +227,7 @@ void SceneRenderer::DrawLights(const View& view) {
   int w = view.width, h = view.height;
   if (!lightMap_ || lightMapW_ != w || lightMapH_ != h) {
     if (lightMap_) SDL_DestroyTexture(lightMap_);
-    lightMap_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    lightMap_ = SDL_CreateTexture(renderer_, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     lightMapW_ = w;
     lightMapH_ = h;
     if (!lightMap_) {

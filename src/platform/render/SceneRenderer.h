@@ -22,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace rb {
 
@@ -42,7 +43,14 @@ void RemoveOverlay(Behaviour* owner);
 class SceneRenderer : public FrameSystem {
  public:
   static std::unique_ptr<SceneRenderer> ForWindow(SDL_Renderer* renderer);
+  // Software drawing into memory: needs nothing of a display, same pixels everywhere.
   static std::unique_ptr<SceneRenderer> Offscreen(int width, int height);
+  // OpenGL through SDL's "offscreen" video driver (Mesa's llvmpipe without a GPU): several
+  // times faster, pixels may differ slightly between machines. nullptr when not available or
+  // when a display is already open.
+  static std::unique_ptr<SceneRenderer> OffscreenAccelerated(int width, int height);
+  // SDL's name for the drawing backend ("software", "opengl", ...).
+  const char* BackendName() const;
   ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -82,6 +90,7 @@ class SceneRenderer : public FrameSystem {
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // offscreen picture, or nullptr
+  SDL_Window* window_ = nullptr;  // hidden window of the accelerated offscreen renderer
   bool owned_;
   bool present_;
   std::unique_ptr<TextureCache> cache_;

@@ -37,6 +37,9 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std:
   auto t = Create(width, height, std::move(name));
   std::uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   for (std::size_t i = 0; i < t->pixels_.size(); i += 4) std::memcpy(&t->pixels_[i], px, 4);
+  t->solid_ = true;
+  t->solidVersion_ = t->version_;
+  t->solidColor_ = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
   return t;
 }
 
@@ -67,6 +70,19 @@ void Texture::Resize(int width, int height, const std::uint8_t* rgba) {
   height_ = std::max(0, height);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
   Update(rgba);
+}
+
+bool Texture::IsOpaque() const {
+  if (opaqueVersion_ != version_) {
+    opaque_ = true;
+    for (std::size_t i = 3; i < pixels_.size(); i += 4)
+      if (pixels_[i] != 255) {
+        opaque_ = false;
+        break;
+      }
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
 }
 
 Texture::Rgba Texture::PixelAt(int x, int y) const {

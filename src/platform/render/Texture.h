@@ -63,6 +63,12 @@ class Texture {
   // Writes the texture as a PNG file. Throws std::runtime_error on failure.
   void SavePng(const std::filesystem::path& file) const;
 
+  // One colour everywhere (made by Solid): drawers may fill instead of copying pixels.
+  bool IsSolid() const { return solid_ && solidVersion_ == version_; }
+  Color SolidColor() const { return solidColor_; }
+  // No pixel is see-through (checked once per version).
+  bool IsOpaque() const;
+
  private:
   int width_;
   int height_;
@@ -70,6 +76,11 @@ class Texture {
   std::uint64_t id_;
   std::uint64_t version_ = 1;
   std::vector<std::uint8_t> pixels_;
+  bool solid_ = false;
+  std::uint64_t solidVersion_ = 0;
+  Color solidColor_;
+  mutable std::uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
   struct DerivedEntry {
     std::uint64_t key;
     std::uint64_t sourceVersion;
