@@ -33,9 +33,10 @@
  *
  * Threading. Every entry point may be called from any thread; calls are serialised inside.
  * cpp_search_move is meant for a worker thread and blocks for at most the thinking time plus
- * about one second (usually a few milliseconds beyond the thinking time). Any other call made
- * while a search runs first stops that search at once: the search then returns
- * STOCKFISHLIB_STALE. A log callback must not call back into the library.
+ * about one second (usually a few milliseconds beyond the thinking time). Every other cpp_ call
+ * (and stockfishlib_set_engine_path) made while a search runs first stops that search at once:
+ * the search then returns STOCKFISHLIB_STALE. The inspection calls below leave a running search
+ * alone. A log callback must not call back into the library.
  *
  * Failures. If the engine process dies, the next call starts it again and restores the
  * position; a search during which it dies or stops answering returns a random legal move. If it
