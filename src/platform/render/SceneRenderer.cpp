@@ -224,6 +224,10 @@ void SceneRenderer::DrawLights(const View& view) {
   });
   stats_.lights = static_cast<int>(points.size());
   if (!anyLight) return;  // an unlit scene shows its sprites as they are
+  if (surface_) {
+    LightInMemory(view, ambient, points);
+    return;
+  }
   int w = view.width, h = view.height;
   if (!lightMap_ || lightMapW_ != w || lightMapH_ != h) {
     if (lightMap_) SDL_DestroyTexture(lightMap_);
@@ -263,6 +267,70 @@ void SceneRenderer::DrawLights(const View& view) {
   SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
   SDL_SetTextureColorMod(lightMap_, 255, 255, 255);
   SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+}
+
+// The software renderer's multiply blit is slow; in memory the same light map costs little:
+// light is summed on a grid of every 4th pixel and spread between the grid points.
+void SceneRenderer::LightInMemory(const View& view, Color ambient, const std::vector<Light2D*>& points) {
+  SDL_RenderFlush(renderer_);
+  constexpr int kStep = 4;
+  const int w = surface_->w, h = surface_->h;
+  const int gw = w / kStep + 2, gh = h / kStep + 2;
+  // Light per grid point, 0..256 per channel (256 = full).
+  lightGrid_.assign(static_cast<std::size_t>(gw) * gh * 3, 0.0f);
+  for (std::size_t i = 0; i < lightGrid_.size(); i += 3) {
+    lightGrid_[i] = ambient.r;
+    lightGrid_[i + 1] = ambient.g;
+    lightGrid_[i + 2] = ambient.b;
+  }
+  for (Light2D* l : points) {
+    float outer = std::max(l->OuterRadius(), 0.0f);
+    if (outer <= 0 || l->Intensity() <= 0) continue;
+    Vec2 c = view.WorldToScreen(l->transform()->Position().xy());
+    float r = outer * view.PixelsPerUnit();
+    int x0 = std::max(0, static_cast<int>((c.x - r) / kStep)), x1 = std::min(gw - 1, static_cast<int>((c.x + r) / kStep) + 1);
+    int y0 = std::max(0, static_cast<int>((c.y - r) / kStep)), y1 = std::min(gh - 1, static_cast<int>((c.y + r) / kStep) + 1);
+    Color col = l->GetColor();
+    for (int gy = y0; gy <= y1; ++gy)
+      for (int gx = x0; gx <= x1; ++gx) {
+        float f = l->Falloff(view.ScreenToWorld({static_cast<float>(gx * kStep), static_cast<float>(gy * kStep)}));
+        if (f <= 0) continue;
+        float* g = &lightGrid_[(static_cast<std::size_t>(gy) * gw + gx) * 3];
+        g[0] += col.r * f;
+        g[1] += col.g * f;
+        g[2] += col.b * f;
+      }
+  }
+  std::vector<std::uint16_t> grid(lightGrid_.size());
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    grid[i] = static_cast<std::uint16_t>(std::clamp(lightGrid_[i], 0.0f, 1.0f) * 256.0f + 0.5f);
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(gw) * 3);
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  const SDL_PixelFormat* fmt = surface_->format;
+  for (int y = 0; y < h; ++y) {
+    int gy = y / kStep, ty = y % kStep;
+    const std::uint16_t* a = &grid[static_cast<std::size_t>(gy) * gw * 3];
+    const std::uint16_t* b = &grid[static_cast<std::size_t>(gy + 1) * gw * 3];
+    for (int i = 0; i < gw * 3; ++i) row[i] = (a[i] * (kStep - ty) + b[i] * ty);  // ×kStep
+    auto* px = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+    for (int x = 0; x < w; ++x) {
+      int gx = x / kStep, tx = x % kStep;
+      const std::uint32_t* p = &row[static_cast<std::size_t>(gx) * 3];
+      // ×kStep² in total: divide by 16, then by 256 for the 0..256 scale.
+      std::uint32_t lr = p[0] * (kStep - tx) + p[3] * tx;
+      std::uint32_t lg = p[1] * (kStep - tx) + p[4] * tx;
+      std::uint32_t lb = p[2] * (kStep - tx) + p[5] * tx;
+      std::uint32_t v = px[x];
+      std::uint32_t r = (v & fmt->Rmask) >> fmt->Rshift, g = (v & fmt->Gmask) >> fmt->Gshift,
+                    bl = (v & fmt->Bmask) >> fmt->Bshift;
+      r = (r * lr) >> 12;
+      g = (g * lg) >> 12;
+      bl = (bl * lb) >> 12;
+      px[x] = (v & fmt->Amask) | (std::min(r, 255u) << fmt->Rshift) | (std::min(g, 255u) << fmt->Gshift) |
+              (std::min(bl, 255u) << fmt->Bshift);
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
 void SceneRenderer::DrawFrame() {

@@ -27,6 +27,7 @@ struct SDL_Window;
 namespace rb {
 
 class Renderer2D;
+class Light2D;
 
 // Something drawn over the lit world, lowest order first (the interface's canvases).
 class Overlay {
@@ -86,6 +87,7 @@ class SceneRenderer : public FrameSystem {
  private:
   SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owned, bool present);
   void DrawLights(const View& view);
+  void LightInMemory(const View& view, Color ambient, const std::vector<Light2D*>& points);
   std::shared_ptr<Texture> GradientFor(float innerRatio);
 
   SDL_Renderer* renderer_;
@@ -97,6 +99,7 @@ class SceneRenderer : public FrameSystem {
   SDL_Texture* lightMap_ = nullptr;
   int lightMapW_ = 0, lightMapH_ = 0;
   std::vector<std::shared_ptr<Texture>> gradients_;
+  std::vector<float> lightGrid_;
   std::vector<std::filesystem::path> pendingShots_;
   Stats stats_;
   std::uint64_t frames_ = 0;
