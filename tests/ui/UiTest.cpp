@@ -145,7 +145,7 @@ TEST(ButtonTest, ClickNeedsPressAndReleaseOnAnInteractableButton) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST(ButtonTest, LooksFollowTheState) {
+TEST(ButtonTest, LooksFollowTheStateAndKeepTheGamesOwnSprite) {
   Ui ui;
   auto* b = ui.Element<Button>("ok", {100, 40}, {0, 0});
   auto sprite = [](const char* n) {
@@ -153,25 +153,30 @@ TEST(ButtonTest, LooksFollowTheState) {
     s->name = n;
     return s;
   };
-  b->looks.normalSprite = sprite("normal");
+  auto* img = b->GetComponent<Image>();
+  img->SetSprite(sprite("normal"));
   b->looks.highlightedSprite = sprite("hover");
   b->looks.pressedSprite = sprite("pressed");
-  auto* img = b->GetComponent<Image>();
   b->targetGraphic = img;
   ui.driver.Step();
-  EXPECT_EQ(img->GetSprite()->name, "normal");
+  EXPECT_EQ(img->ActiveSprite()->name, "normal");
   ui.input.MovePointer(ui.At({640, 360}));
   ui.driver.Step();
-  EXPECT_EQ(img->GetSprite()->name, "hover");
+  EXPECT_EQ(img->ActiveSprite()->name, "hover");
   ui.input.PressPointer(ui.At({640, 360}));
   ui.driver.Step();
-  EXPECT_EQ(img->GetSprite()->name, "pressed");
+  EXPECT_EQ(img->ActiveSprite()->name, "pressed");
   ui.input.ReleasePointer(ui.At({640, 360}));
   ui.input.MovePointer(ui.At({10, 10}));
   ui.driver.Step();
-  EXPECT_EQ(img->GetSprite()->name, "normal");
+  EXPECT_EQ(img->ActiveSprite()->name, "normal");
+  // The game switches the button's picture (a toggle's two looks): it stays.
+  img->SetSprite(sprite("clicked"));
+  ui.driver.StepFrames(2);
+  EXPECT_EQ(img->ActiveSprite()->name, "clicked");
   b->SetInteractable(false);
   ui.driver.Step();
+  EXPECT_EQ(img->ActiveSprite()->name, "clicked");
   EXPECT_EQ(img->color, b->looks.disabled);
 }
 

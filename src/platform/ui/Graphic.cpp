@@ -42,11 +42,12 @@ void Image::Draw(DrawContext& context, const rb::Rect& screen, float alpha, floa
               tint);
     return;
   }
-  if (!sprite_ || !sprite_->texture) {
+  const std::shared_ptr<Sprite>& shown = ActiveSprite();
+  if (!shown || !shown->texture) {
     context.FillRect(screen, tint);
     return;
   }
-  const Sprite& s = *sprite_;
+  const Sprite& s = *shown;
   if (type == Type::Sliced && !s.border.Empty()) {
     float px = pixelScale * scale;
     // Keep the corners whole even in small rectangles.

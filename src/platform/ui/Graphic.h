@@ -43,6 +43,11 @@ class Image : public Graphic, public SpriteTarget {
 
   std::shared_ptr<Sprite> GetSprite() const override { return sprite_; }
   void SetSprite(std::shared_ptr<Sprite> sprite) override { sprite_ = std::move(sprite); }
+  // Shown instead of the sprite while set (a button's hover and pressed looks), so the
+  // sprite itself stays what the game set.
+  std::shared_ptr<Sprite> overrideSprite;
+  // What is drawn now.
+  const std::shared_ptr<Sprite>& ActiveSprite() const { return overrideSprite ? overrideSprite : sprite_; }
 
   void Draw(DrawContext& context, const rb::Rect& screen, float alpha, float scale) override;
 

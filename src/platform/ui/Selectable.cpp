@@ -17,7 +17,6 @@ namespace rb {
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Image>();
-  if (targetGraphic && !looks.normalSprite) looks.normalSprite = targetGraphic->GetSprite();
 }
 
 void Selectable::OnDisable() {
@@ -46,17 +45,14 @@ void Selectable::ApplyLook() {
   std::shared_ptr<Sprite> sprite;
   Color tint = looks.normal;
   switch (CurrentState()) {
-    case State::Normal: sprite = looks.normalSprite; tint = looks.normal; break;
+    case State::Normal: break;
     case State::Highlighted: sprite = looks.highlightedSprite; tint = looks.highlighted; break;
     case State::Pressed: sprite = looks.pressedSprite; tint = looks.pressed; break;
     case State::Disabled: sprite = looks.disabledSprite; tint = looks.disabled; break;
   }
-  if (sprite) {
-    img->SetSprite(sprite);
-    if (CurrentState() != State::Disabled) tint = Color::White();  // the sprite is the look
-  } else if (looks.normalSprite) {
-    img->SetSprite(looks.normalSprite);
-  }
+  img->overrideSprite = sprite;
+  // A state with its own sprite shows it untinted; a disabled button without one is greyed.
+  if (sprite) tint = Color::White();
   img->color = tint;
 }
 

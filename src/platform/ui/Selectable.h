@@ -24,8 +24,8 @@ class Selectable : public Behaviour {
     Color highlighted{0.92f, 0.92f, 0.92f, 1};
     Color pressed{0.75f, 0.75f, 0.75f, 1};
     Color disabled{0.55f, 0.55f, 0.55f, 0.6f};
-    // Sprites for the states (empty: keep the normal sprite and tint only).
-    std::shared_ptr<Sprite> normalSprite, highlightedSprite, pressedSprite, disabledSprite;
+    // Sprites shown over the image's own sprite in these states (empty: tint only).
+    std::shared_ptr<Sprite> highlightedSprite, pressedSprite, disabledSprite;
   } looks;
 
   Ref<Image> targetGraphic;

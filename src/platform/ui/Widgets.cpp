@@ -85,7 +85,6 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
   });
   Button* b = go->AddComponent<Button>([&](Button& btn) {
     btn.targetGraphic = img;
-    btn.looks.normalSprite = normal;
     btn.looks.highlightedSprite = Look(look + ".hover");
     btn.looks.pressedSprite = Look(look + ".pressed");
   });
@@ -108,7 +107,6 @@ Button* MakeIconButton(Transform* parent, const std::string& name, const std::st
   });
   return go->AddComponent<Button>([&](Button& btn) {
     btn.targetGraphic = img;
-    btn.looks.normalSprite = normal;
     btn.looks.highlightedSprite = Look(icon + ".hover");
     btn.looks.pressedSprite = Look(icon + ".pressed");
   });
@@ -133,7 +131,6 @@ Slider* MakeSlider(Transform* parent, const std::string& name, float min, float 
   go->AddComponent<Image>([](Image& i) { i.color = Color::Clear(); });
   return go->AddComponent<Slider>([&](Slider& s) {
     s.targetGraphic = handle;
-    s.looks.normalSprite = handleSprite;
     s.looks.highlightedSprite = Look("ui.slider.handle.hover");
     s.looks.pressedSprite = Look("ui.slider.handle.pressed");
     s.SetRange(min, max);
