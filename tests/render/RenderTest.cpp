@@ -204,6 +204,22 @@ TEST(Drawing, PivotFlipTintAndScale) {
   EXPECT_EQ(Px(f, 55, 75), (Rgba{0, 0, 0, 255}));  // 2 units tall: y 30..50 on screen
 }
 
+TEST(Drawing, SpriteSheetFramesShowTheirOwnRegion) {
+  Scene s;
+  // A 4x2 sheet of 1-pixel frames: red, green, blue, grey / white, black, grey, grey.
+  std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255,
+                       255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255, 9, 9, 9, 255};
+  auto sheet = Texture::FromPixels(4, 2, px);
+  auto frames = Sprite::SliceGrid(sheet, 1, 1, 0.1f);
+  ASSERT_EQ(frames.size(), 8u);
+  EXPECT_EQ(Sprite::SliceGrid(sheet, 3, 2).size(), 1u);
+  GameObject* go = GameObject::Create("walker");
+  auto* r = go->AddComponent<SpriteRenderer>([&](SpriteRenderer& sr) { sr.SetSprite(frames[2]); });
+  EXPECT_EQ(Px(s.Frame(), 50, 50), (Rgba{0, 0, 255, 255}));
+  r->SetSprite(frames[4]);
+  EXPECT_EQ(Px(s.Frame(), 50, 50), (Rgba{255, 255, 255, 255}));
+}
+
 TEST(Drawing, TileMapColourAndCells) {
   Scene s;
   GameObject* go = GameObject::Create("board");

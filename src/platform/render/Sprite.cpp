@@ -19,4 +19,17 @@ std::shared_ptr<Sprite> Sprite::FromRegion(std::shared_ptr<Texture> texture, Rec
   return s;
 }
 
+std::vector<std::shared_ptr<Sprite>> Sprite::SliceGrid(const std::shared_ptr<Texture>& sheet, int frameWidth,
+                                                       int frameHeight, float pixelsPerUnit) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  if (!sheet || frameWidth <= 0 || frameHeight <= 0) return out;
+  for (int y = 0; y + frameHeight <= sheet->Height(); y += frameHeight)
+    for (int x = 0; x + frameWidth <= sheet->Width(); x += frameWidth)
+      out.push_back(FromRegion(sheet,
+                               Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(frameWidth),
+                                    static_cast<float>(frameHeight)},
+                               pixelsPerUnit));
+  return out;
+}
+
 }  // namespace rb

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -32,6 +33,11 @@ struct Sprite {
   // A part of a texture (sprite sheets).
   static std::shared_ptr<Sprite> FromRegion(std::shared_ptr<Texture> texture, Rect region,
                                             float pixelsPerUnit = 72.0f, Vec2 pivot = {0.5f, 0.5f});
+
+  // A sprite sheet cut into frames of frameWidth x frameHeight pixels, row by row from the
+  // top-left; a partial frame at the right or bottom edge is left out.
+  static std::vector<std::shared_ptr<Sprite>> SliceGrid(const std::shared_ptr<Texture>& sheet, int frameWidth,
+                                                        int frameHeight, float pixelsPerUnit = 72.0f);
 
   // Size in world units.
   Vec2 WorldSize() const { return {region.width / pixelsPerUnit, region.height / pixelsPerUnit}; }

@@ -66,6 +66,11 @@ Vec2 Canvas::CanvasSize() const {
   return {Screen::Width() / k, Screen::Height() / k};
 }
 
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+  float k = ScaleFactor();
+  return {screen.x / k, (Screen::Height() - screen.y) / k};
+}
+
 void Canvas::RefreshLayout() {
   for (auto* group : gameObject()->GetComponentsInChildren<HorizontalLayoutGroup>())
     if (group->IsActiveAndEnabled()) group->Apply();
@@ -95,10 +100,8 @@ void Canvas::DrawOverlay(DrawContext& context) {
 Graphic* Canvas::GraphicAt(Vec2 screen) const {
   if (!IsActiveAndEnabled()) return nullptr;
   const_cast<Canvas*>(this)->RefreshLayout();
-  float k = ScaleFactor();
   Vec2 size = CanvasSize();
-  // Screen point → canvas units (y up).
-  Vec2 p{screen.x / k, (Screen::Height() - screen.y) / k};
+  Vec2 p = ScreenToCanvas(screen);
   Graphic* hit = nullptr;
   VisitState root{{Rect{0, 0, size.x, size.y}, 1, 1, {0, 0}}, 1, true};
   Visit(gameObject(), root, [&](Graphic& g, const VisitState& s) {

@@ -31,6 +31,9 @@ class Canvas : public Behaviour, public Overlay, public PointerInterceptor {
   float ScaleFactor() const;
   // The canvas size in canvas units (the screen divided by the scale).
   Vec2 CanvasSize() const;
+  // A screen point (pixels, y down) in canvas units (y up, origin lower-left), e.g. to let
+  // an image follow the pointer.
+  Vec2 ScreenToCanvas(Vec2 screen) const;
 
   // The selectable that has the keyboard (a focused text input), or nullptr.
   Selectable* SelectedElement() const { return selected_.get(); }
