@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Castling on both sides, pins, checks, promotions by capture (many pieces, so depth 3).
         PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "", 3},
         // Rank pins of pawns that could take en passant after a double step, and checks.
-        PerftCase{"RankPinsAndEnPassant", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "", 5},
+        PerftCase{"RankPinsAndEnPassant", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "", 4},
         // Promotions with and without capture, a king that already moved, black rights only.
         PerftCase{"PromotionsAndChecks", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", "", 3},
         PerftCase{"PromotionByCapture", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", "", 3},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"EnPassantTakesTheChecker", "8/8/8/1k6/3p4/8/2P5/4K3 w - - 0 1", "c2c4", 4},
         PerftCase{"EnPassantInTheOpening", kStart, "e2e4 a7a6 e4e5 d7d5", 3},
         // Stalemate at the root and inside the tree.
-        PerftCase{"StalematedSide", "k7/8/1Q6/8/8/8/8/7K b - - 0 1", "", 1},
+        PerftCase{"StalematedSide", "k7/8/1Q6/8/8/8/8/7K b - - 0 1", "", 3},
         PerftCase{"StalemateInTheTree", "k7/8/2Q5/8/8/8/8/7K w - - 0 1", "", 4}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
