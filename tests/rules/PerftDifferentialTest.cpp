@@ -23,7 +23,13 @@ struct PerftCase {
   int depth;
 };
 
+// Under AddressSanitizer the threads gain nothing (its allocator and UBSan's type cache
+// serialise them) and only take CPU from the other tests; without it they share the work.
+#if defined(__SANITIZE_ADDRESS__)
+int Threads() { return 1; }
+#else
 int Threads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+#endif
 
 std::vector<std::string> SplitMoves(const std::string& text) {
   std::vector<std::string> out;
