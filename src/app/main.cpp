@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Input.h"
@@ -18,6 +19,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -33,6 +35,12 @@ struct Options {
   bool fullScreen = false;
   std::string artDir;
 };
+
+bool TextFieldHasFocus() {
+  for (rb::Canvas* canvas : rb::FindObjectsOfType<rb::Canvas>())
+    if (canvas->SelectedElement()) return true;
+  return false;
+}
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
@@ -51,6 +59,9 @@ int Run(const Options& options) {
     rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
     return 2;
   }
+
+  // A run without a display stays silent too, sound card or not.
+  if (options.headless) rb::AudioEngine::Open(rb::AudioOutput::Null);
 
   rb::Runtime runtime;
   rb::RegisterAllScenes(runtime);
@@ -94,7 +105,10 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
+    // Escape closes the game, except while it ends the editing of a text field.
+    const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
