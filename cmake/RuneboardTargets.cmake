@@ -30,7 +30,7 @@ function(runeboard_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
-               ENVIRONMENT "RUNEBOARD_DATA_DIR=${PROJECT_SOURCE_DIR}/data;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=dummy")
+               ENVIRONMENT "RUNEBOARD_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
 endfunction()
 
 # runeboard_tool(name SOURCES ... DEPS ...): a small command-line program in tools/.
