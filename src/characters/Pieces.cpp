@@ -52,16 +52,6 @@ Sequence Knight::CharacterTeleports(Vec2 newPosition, Callback finishedAnimation
   if (finishedAnimation) finishedAnimation();
 }
 
-void Knight::AttackPiece(Vec2 newPosition, ChessPiece* character) {
-  LogAndPassOn("Knight.AttackPiece", [&] {
-    _enemyChar = character;
-    character->DefendTile();
-    Tile* target = BoardScript()->GetFieldCondition(newPosition);
-    GameManager::MoveWasDone.Raise(MyTile()->NumberOnBoard, target->NumberOnBoard, SpecialMoves::None, -1);
-    StartSequence(CharacterAttacks(newPosition, [this] { SwitchRoundAction(); }));
-  });
-}
-
 Sequence Knight::PlayAttackAnimation() {
   Trigger("Attack");
   co_await Wait(0.3);

@@ -19,7 +19,8 @@ class Knight : public ChessPiece {
  public:
   Template Spell;  // placed on the victim's square by a capture
 
-  void AttackPiece(Vec2 newPosition, ChessPiece* character) override;
+  // A capture is the base one (the victim steps aside, the move is reported); the knight's
+  // own CharacterAttacks then plays the spell and the teleport.
   void MoveToPosition(Vec2 newPosition) override;
   Sequence CharacterAttacks(Vec2 attackPosition, Callback finishedAnimation) override;
   Sequence PlayAttackAnimation() override;
