@@ -11,16 +11,22 @@
 #include <string>
 #include <thread>
 
+#include "characters/TeamContent.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Input.h"
+#include "platform/online/OnlineServices.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
+#include "settings/PlayerOptions.h"
 
 namespace {
 
@@ -34,7 +40,24 @@ struct Options {
   std::string size = "1280x720";
   bool fullScreen = false;
   std::string artDir;
+  std::string dataDir;
+  std::string prefsFile;
+  std::string onlineUrl;
+  // PlayScene
+  std::string team1, team2, orientation, fen, name1, name2;
+  int maxRounds = 0;
 };
+
+// The teams the content offers, for --help.
+std::string TeamList() {
+  try {
+    std::string out = "Teams for --team1 and --team2:";
+    for (const rb::teams::TeamInfo& t : rb::teams::ListTeams()) out += "\n  \"" + t.teamName + "\" (or " + t.name + ")";
+    return out;
+  } catch (const std::exception& e) {
+    return std::string("Teams for --team1 and --team2: unknown (") + e.what() + ")";
+  }
+}
 
 bool TextFieldHasFocus() {
   for (rb::Canvas* canvas : rb::FindObjectsOfType<rb::Canvas>())
@@ -47,7 +70,14 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 int Run(const Options& options) {
+  if (!options.dataDir.empty()) rb::Application::SetDataPath(options.dataDir);
   if (!options.userDir.empty()) rb::paths::SetUserDataDir(options.userDir);
+  if (!options.prefsFile.empty()) rb::Preferences::UseFile(options.prefsFile);
+  if (!options.onlineUrl.empty()) {
+    auto settings = rb::OnlineSettings::FromEnvironment();
+    settings.endpoint = options.onlineUrl;
+    rb::OnlineServices::Configure(settings);
+  }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
   if (std::string problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
@@ -68,6 +98,22 @@ int Run(const Options& options) {
   if (!runtime.HasScene(options.scene)) {
     rb::Log::Error("there is no scene \"{}\"", options.scene);
     return 2;
+  }
+  // The stored volumes and settings, as the game's start-up restores them.
+  rb::PlayerOptions::InitOptions();
+  if (!options.orientation.empty()) rb::PlayerOptions::SetBoardOrientation(options.orientation);
+  rb::PlaySetup& play = rb::PlaySetup::Current();
+  if (!options.team1.empty()) play.team1 = options.team1;
+  if (!options.team2.empty()) play.team2 = options.team2;
+  play.fen = options.fen;
+  play.name1 = options.name1;
+  play.name2 = options.name2;
+  play.maxRounds = options.maxRounds;
+  if (options.scene == "PlayScene") {
+    if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
+      rb::Log::Error("{}", problem);
+      return 2;
+    }
   }
 
   std::unique_ptr<rb::Window> window;
@@ -108,6 +154,7 @@ int Run(const Options& options) {
     // Escape closes the game, except while it ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (rb::Application::QuitRequested()) break;
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
@@ -136,6 +183,23 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
   app.add_option("--art-dir", options.artDir,
                  "Folder of the Wesnoth 1.16 art (default: $RUNEBOARD_ART_DIR or /usr/share/games/wesnoth/1.16)");
+  app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
+  app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
+  app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  auto* match = "Two-player match (--scene PlayScene)";
+  app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
+  app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);
+  app.add_option("--orientation", options.orientation,
+                 "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
+      ->check(CLI::IsMember({"JRPG", "Classic"}))
+      ->group(match);
+  app.add_option("--fen", options.fen, "Start from this position (FEN) instead of the normal start")->group(match);
+  app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
+  app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
+  app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->group(match);
+  app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
 
   try {

@@ -4,6 +4,9 @@
 
 namespace rb {
 
-void RegisterAllScenes(Runtime& runtime) { runtime.RegisterScene("Showcase", [] { BuildShowcase(); }); }
+void RegisterAllScenes(Runtime& runtime) {
+  runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
+  runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
+}
 
 }  // namespace rb

@@ -14,5 +14,6 @@ inline constexpr const char* kStartScene = "Showcase";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
+void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
 
 }  // namespace rb

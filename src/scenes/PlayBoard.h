@@ -1,0 +1,47 @@
+// The board view of the match scene: 64 tiles with their overlays and tap areas, the
+// chessboard under them (square colours follow the orientation, its alpha is the board
+// transparency preference), a wooden frame and the square names along two edges.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace rb {
+
+class Board;
+
+// The overlays of the tile states, drawn once per process.
+struct TileOverlays {
+  std::shared_ptr<Sprite> moveable, attackable, markedToMove, markedToAttack, selected;
+  static const TileOverlays& Get();
+};
+
+// Colours the chessboard and writes the square names once the tiles exist, wherever the
+// orientation put them.
+class BoardDecor : public Behaviour {
+ public:
+  Ref<TileMap> chessboard;
+  Ref<Transform> labels;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Decorate();
+  Ref<Board> _board;
+};
+
+// A board view with everything above: the match controller's board template.
+Template PlayBoardTemplate();
+
+// The light and dark square colours (before the board's transparency).
+inline constexpr Color kLightSquare{0.94f, 0.88f, 0.72f, 1};
+inline constexpr Color kDarkSquare{0.42f, 0.29f, 0.19f, 1};
+
+}  // namespace rb

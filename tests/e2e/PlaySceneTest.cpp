@@ -1,0 +1,411 @@
+// Whole two-player matches in the real "PlayScene": content-built characters, taps through the
+// real pointer, the menus' buttons, the game-over screen, restart and fade, and the pictures
+// a person looks at (test-output/play/).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "characters/Effects.h"
+#include "e2e/PlayWorld.h"
+#include "platform/anim/Animation.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
+
+namespace rb::testing {
+namespace {
+
+constexpr double kFrames = 6.0 / 60.0;  // timelines hold to a few frames
+
+std::string Slug(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+float FadeAlpha(PlayWorld& w) { return w.Named<Image>("Fade")->color.a; }
+
+// The characters standing for pieces (the en passant marker is none).
+std::size_t Characters() {
+  std::size_t n = 0;
+  for (ChessPiece* c : FindObjectsOfType<ChessPiece>()) n += !IsExactly<EnPassantPiece>(c);
+  return n;
+}
+
+// --- the start position in both orientations, with every pair of teams ---
+
+class StartPosition : public PlayWorld, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartPosition, ShowsBothTeamsInTheirColoursOnTheirSides) {
+  const std::string orientation = GetParam();
+  const char* teamNames[] = {"HumanKingdom", "UndeadLegion", "OrcishHorde", "ElvishHost"};
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) {
+      SCOPED_TRACE(std::string(teamNames[a]) + " vs " + teamNames[b]);
+      Open({teamNames[a], teamNames[b]}, orientation);
+      PieceCollection* one = teams::FindTeam(teamNames[a]);
+      PieceCollection* two = teams::FindTeam(teamNames[b]);
+      ASSERT_EQ(FindObjectsOfType<ChessPiece>().size(), 32u);
+      for (Tile* t : board()->Tiles()) {
+        ChessPiece* c = t->Piece.get();
+        if (!c) continue;
+        bool first = c->GetOwner() == gm->Player1();
+        PieceCollection* team = first ? one : two;
+        // Each character comes from its own team's template, in its side's material.
+        EXPECT_EQ(c->gameObject()->name().rfind(team->TeamName, 0), 0u) << c->gameObject()->name();
+        EXPECT_EQ(c->_Rendi()->GetMaterial(), first ? team->LightMaterial : team->DarkMaterial);
+      }
+      // White's king stands on e1: on the left in the side view, at the bottom in the classic one.
+      Vec3 king = WorldOf("e1");
+      if (orientation == "JRPG") {
+        EXPECT_FLOAT_EQ(king.x, -3.5f);
+        EXPECT_FLOAT_EQ(king.y, -0.5f);
+      } else {
+        EXPECT_FLOAT_EQ(king.x, 0.5f);
+        EXPECT_FLOAT_EQ(king.y, -3.5f);
+      }
+      EXPECT_TRUE(IsExactly<King>(CharacterAt("e1")));
+      EXPECT_TRUE(Named<Text>("To move")->gameObject()->ActiveInHierarchy()) << "player 1 (White) is to move";
+      EXPECT_EQ(Named<Text>("Name")->text, PlayerOptions::NameP1());
+      RunUntilTime(driver.Now() + 0.8);  // past the opening fade
+      EXPECT_LT(FadeAlpha(*this), 0.01f);
+      Shot("start-" + orientation + "-" + Slug(one->TeamName) + "-vs-" + Slug(two->TeamName) + ".png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, StartPosition, ::testing::Values("JRPG", "Classic"),
+                         [](const auto& tp) { return std::string(tp.param); });
+
+// --- captures: the content-built characters play their scenes on the shipped timelines ---
+
+struct CaptureCase {
+  const char* name;
+  const char* team1;
+  const char* fen;
+  const char* from;
+  const char* to;
+  SpecialMoves special;
+  double turnEnds;   // after the report
+  double shotAt;     // a moment in the middle of the scene
+  const char* stateAtShot;  // the victim's animator state then (empty: not checked)
+};
+
+class Capture : public PlayWorld, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(Capture, PlaysItsSceneAndEndsItsTurnOnTime) {
+  const CaptureCase& c = GetParam();
+  Open({c.team1, "UndeadLegion", c.fen});
+  const char* victimSquare = c.special == SpecialMoves::EnPassant ? "d5" : c.to;
+  if (c.special == SpecialMoves::EnPassant) {
+    // Black's double step leaves the marker the capture goes through.
+    PlayTurn("e2", "e3");
+    PlayTurn("d7", "d5");
+    ASSERT_TRUE(IsExactly<EnPassantPiece>(CharacterAt("d6")));
+  }
+  Ref<ChessPiece> victim = CharacterAt(victimSquare);
+  Ref<ChessPiece> attacker = CharacterAt(c.from);
+  ASSERT_TRUE(victim && attacker);
+  std::size_t before = journal->moves.size(), charactersBefore = Characters();
+  Play(c.from, c.to);
+  ASSERT_EQ(journal->moves.size(), before + 1);
+  const auto& report = journal->moves.back();
+  EXPECT_EQ(report.from, Sq(c.from));
+  EXPECT_EQ(report.to, Sq(c.to));
+  EXPECT_EQ(report.special, c.special);
+  EXPECT_EQ(report.extra, -1);
+  double t0 = report.at;
+
+  RunUntilTime(t0 + c.shotAt);
+  ASSERT_TRUE(victim) << "the victim is still there in the middle of the scene";
+  if (*c.stateAtShot) {
+    EXPECT_EQ(victim->GetAnimator()->GetCurrentAnimatorStateInfo().name, c.stateAtShot);
+  }
+  if (std::string(c.name) == "KnightSpell") {
+    EXPECT_EQ(FindObjectsOfType<Spell>().size(), 1u);
+  }
+  if (std::string(c.name) == "BishopArrow") {
+    EXPECT_EQ(FindObjectsOfType<ShootArrow>().size(), 1u) << "the arrow flies";
+  }
+  Shot(std::string("capture-") + c.name + ".png");
+
+  ASSERT_TRUE(FinishTurn());
+  EXPECT_NEAR(journal->rounds.back() - t0, c.turnEnds, kFrames);
+  EXPECT_TRUE(driver.RunUntil([&] { return !victim; }, 4.0)) << "the victim leaves the board";
+  EXPECT_EQ(CharacterAt(c.to), attacker.get());
+  EXPECT_EQ(attacker->transform()->Position(), WorldOf(c.to));
+  EXPECT_EQ(ModelAt(c.to)->PieceColor(), PlayerColors::WhitePlayer);
+  if (c.special == SpecialMoves::EnPassant) {
+    EXPECT_EQ(CharacterAt("d5"), nullptr);
+  }
+  EXPECT_EQ(Characters(), charactersBefore - 1);
+  EXPECT_TRUE(FindObjectsOfType<EnPassantPiece>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Capture,
+    ::testing::Values(
+        // The queen's melee: walk up, strike, the victim recoils red, dies; back onto the square.
+        CaptureCase{"QueenMelee", "HumanKingdom", "4k3/8/8/3p4/3Q4/8/8/4K3 w - - 0 1", "d4", "d5", SpecialMoves::None,
+                    2.75, 1.42, "GetHit"},
+        // The spell-casting knight: the spell shows on the victim, the knight teleports there.
+        CaptureCase{"KnightSpell", "HumanKingdom", "4k3/8/4p3/8/3N4/8/8/4K3 w - - 0 1", "d4", "e6", SpecialMoves::None,
+                    2.9, 0.62, ""},
+        // The melee knight (a wolf rider, a little faster on its feet): teleport beside, strike, walk in.
+        CaptureCase{"KnightMelee", "OrcishHorde", "4k3/8/4p3/8/3N4/8/8/4K3 w - - 0 1", "d4", "e6", SpecialMoves::None,
+                    4.6, 3.3, "GetHit"},
+        // The bishop's arrow flies while the bishop walks onto the square.
+        CaptureCase{"BishopArrow", "ElvishHost", "4k3/8/8/5p2/8/3B4/8/4K3 w - - 0 1", "d3", "f5", SpecialMoves::None,
+                    1.5, 0.15, ""},
+        // En passant through the marker: walk onto the skipped square, turn round, strike.
+        CaptureCase{"EnPassant", "OrcishHorde", "4k3/3p4/8/4P3/8/8/4P3/4K3 w - - 0 1", "e5", "d6",
+                    SpecialMoves::EnPassant, 2.15, 0.75, "GetHit"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(PlayWorld, TheEnPassantMarkerExpiresAfterTheOpponentsTurn) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/3p4/8/4P3/8/8/4P3/4K3 w - - 0 1"});
+  PlayTurn("e2", "e3");
+  PlayTurn("d7", "d5");
+  ASSERT_EQ(FindObjectsOfType<EnPassantPiece>().size(), 1u);
+  EXPECT_EQ(TileAt("e5")->ActualState, TileStates::Selectable);
+  TapSquare("e5");
+  EXPECT_EQ(TileAt("d6")->ActualState, TileStates::Attackable) << "a pawn sees the marker as a victim";
+  TapSquare("e5");  // changed its mind
+  PlayTurn("e3", "e4");
+  driver.Step();
+  EXPECT_TRUE(FindObjectsOfType<EnPassantPiece>().empty()) << "gone once Black is to move again";
+  EXPECT_EQ(CharacterAt("d6"), nullptr);
+}
+
+// --- castling: the rook walks first, the turn ends when it arrives ---
+
+struct CastleCase {
+  const char* name;
+  const char* kingTo;
+  const char* rookFrom;
+  const char* rookTo;
+  int extra;
+  double turnEnds;
+};
+
+class Castling : public PlayWorld, public ::testing::WithParamInterface<CastleCase> {};
+
+TEST_P(Castling, ReportsItsSideAndEndsWithTheRook) {
+  const CastleCase& c = GetParam();
+  Open({"ElvishHost", "OrcishHorde", "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1"});
+  Ref<ChessPiece> king = CharacterAt("e1");
+  Ref<ChessPiece> rook = CharacterAt(c.rookFrom);
+  Play("e1", c.kingTo);
+  ASSERT_EQ(journal->moves.size(), 1u) << "only the king reports";
+  EXPECT_EQ(journal->moves[0].special, SpecialMoves::Castle);
+  EXPECT_EQ(journal->moves[0].extra, c.extra);
+  EXPECT_EQ(journal->moves[0].to, Sq(c.kingTo));
+  double t0 = journal->moves[0].at;
+  ASSERT_TRUE(FinishTurn());
+  EXPECT_NEAR(journal->rounds[0] - t0, c.turnEnds, kFrames);
+  EXPECT_EQ(CharacterAt(c.kingTo), king.get());
+  EXPECT_EQ(CharacterAt(c.rookTo), rook.get());
+  EXPECT_EQ(rook->transform()->Position(), WorldOf(c.rookTo));
+  EXPECT_EQ(ModelAt(c.rookTo)->PieceType(), PieceTypes::Rook);
+  EXPECT_EQ(GameManager::ActivePlayer(), Black());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, Castling,
+                         ::testing::Values(CastleCase{"KingSide", "g1", "h1", "f1", 0, 1.0},
+                                           CastleCase{"QueenSide", "c1", "a1", "d1", 1, 1.5}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+// --- promotion through the menu's buttons ---
+
+struct PromotionCase {
+  const char* name;
+  const char* fen;
+  const char* to;
+  const char* button;
+  PieceTypes becomes;
+  bool capture;
+};
+
+class Promotion : public PlayWorld, public ::testing::WithParamInterface<PromotionCase> {};
+
+TEST_P(Promotion, OpensTheMenuAndBecomesTheChosenCharacter) {
+  const PromotionCase& c = GetParam();
+  Open({"HumanKingdom", "UndeadLegion", c.fen});
+  Ref<ChessPiece> pawn = CharacterAt("b7");
+  Ref<ChessPiece> victim = c.capture ? CharacterAt(c.to) : nullptr;
+  Play("b7", c.to);
+  EXPECT_TRUE(journal->moves.empty()) << "a promotion reports only with the choice";
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);  // the panel slides in
+  ASSERT_TRUE(PanelOpen("Promotion"));
+  EXPECT_NE(Named<Text>("Promotion title")->text.find(PlayerOptions::NameP1()), std::string::npos);
+  for (const char* kind : {"Queen", "Rook", "Bishop", "Knight"})
+    EXPECT_TRUE(Named<Button>(kind)->GetComponentInChildren<Image>()) << kind;
+  driver.RunFor(1.0);
+  EXPECT_TRUE(journal->rounds.empty()) << "nothing happens until a choice is made";
+  EXPECT_EQ(GameManager::ActivePlayer(), White());
+  if (!c.capture) Shot("promotion-menu.png");
+
+  Press(c.button);
+  ASSERT_EQ(journal->moves.size(), 1u);
+  EXPECT_EQ(journal->moves[0].special, SpecialMoves::Promotion);
+  EXPECT_EQ(journal->moves[0].extra, static_cast<int>(c.becomes));
+  EXPECT_EQ(journal->moves[0].from, Sq("b7"));
+  EXPECT_EQ(journal->moves[0].to, Sq(c.to));
+  EXPECT_EQ(journal->rounds.size(), 1u);
+  driver.Step();
+  EXPECT_FALSE(pawn) << "the pawn's character is gone";
+  ChessPiece* promoted = CharacterAt(c.to);
+  ASSERT_NE(promoted, nullptr);
+  EXPECT_EQ(promoted->gameObject()->name(), "Human Kingdom " + std::string(c.button));
+  EXPECT_EQ(ModelAt(c.to)->PieceType(), c.becomes);
+  EXPECT_EQ(GameManager::ActivePlayer(), Black());
+  if (c.capture) {
+    EXPECT_TRUE(driver.RunUntil([&] { return !victim; }, 3.0));
+  }
+  driver.RunFor(1.1);
+  EXPECT_FALSE(PanelOpen("Promotion"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Promotion,
+    ::testing::Values(PromotionCase{"StepToKnight", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b8", "Knight", PieceTypes::Knight, false},
+                      PromotionCase{"CaptureToQueen", "r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "a8", "Queen", PieceTypes::Queen, true}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// --- the end of a match, and starting it again ---
+
+struct EndCase {
+  const char* name;
+  const char* fen;
+  int maxRounds;
+  std::vector<std::pair<const char*, const char*>> moves;
+  bool surrender;
+  bool whiteLoses;
+};
+
+class MatchEnd : public PlayWorld, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
+  const EndCase& c = GetParam();
+  Open({"HumanKingdom", "OrcishHorde", c.fen, "Ada", "Bo", c.maxRounds});
+  RectTransform* counter = Named<RectTransform>("Round counter");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy(), c.maxRounds > 0);
+  for (std::size_t i = 0; i < c.moves.size(); ++i) {
+    PlayTurn(c.moves[i].first, c.moves[i].second);
+    // The counter shows full moves left after the limit has counted the ply.
+    if (c.maxRounds > 0 && journal->ended.empty()) {
+      driver.Step();
+      int left = c.maxRounds - static_cast<int>(i) - 1;
+      EXPECT_EQ(Named<Text>("Round counter text")->text, fmt::format("{}/{}", (left + 1) / 2, (c.maxRounds + 1) / 2));
+    }
+  }
+  if (c.surrender) {
+    driver.RunFor(0.5);  // the in-game menu is open
+    ASSERT_TRUE(PanelOpen("In-game menu"));
+    Press("Surrender");
+  }
+  ASSERT_EQ(journal->ended.size(), 1u);
+  EXPECT_EQ(journal->ended[0].first, c.whiteLoses ? White() : Black());
+  Player* winner = c.whiteLoses ? Black() : White();
+  driver.RunFor(1.2);
+  ASSERT_TRUE(PanelOpen("Game over"));
+  EXPECT_EQ(Named<Text>("Game over text")->text, Localization::Translate("LooseText"));
+  EXPECT_NE(Named<Text>("Winner")->text.find(winner->PlayerName()), std::string::npos);
+  EXPECT_TRUE(driver.runtime().FindObjectByName("Win effects")->ActiveSelf());
+  EXPECT_FALSE(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(Named<Button>("Surrender")->IsInteractable()) << "nothing to give up any more";
+  if (std::string(c.name) == "Checkmate") Shot("game-over.png");
+
+  // The board is paused: a tap on a piece of the side to move does nothing.
+  for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
+  TapSquare(c.whiteLoses ? "a2" : "a7");
+  for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
+  driver.RunFor(2.0);
+  EXPECT_EQ(journal->ended.size(), 1u) << "reported once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MatchEnd,
+    ::testing::Values(
+        EndCase{"Checkmate", "", 0, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
+        EndCase{"StalemateLoses", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 0, {{"f1", "f7"}}, false, false},
+        // Both players are people: running out of rounds is a loss for player 1.
+        EndCase{"RoundsRunOut", "", 4, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}}, false, true},
+        EndCase{"MateOnTheLastRound", "", 4, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
+        EndCase{"Surrender", "", 0, {{"e2", "e4"}}, true, false}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(PlayWorld, PlayAgainRebuildsTheSameMatchBehindTheFade) {
+  Open({"UndeadLegion", "ElvishHost", "", "Ada", "Bo", 6});
+  PlayTurn("f2", "f3");
+  PlayTurn("e7", "e5");
+  PlayTurn("g2", "g4");
+  PlayTurn("d8", "h4");
+  ASSERT_EQ(journal->ended.size(), 1u);
+  driver.RunFor(1.2);
+  ASSERT_TRUE(PanelOpen("Game over"));
+  Ref<Board> oldBoard = board();
+
+  Press("Play again");
+  double t0 = driver.Now();
+  Press("Play again");  // a second press while the first restart runs changes nothing
+  RunUntilTime(t0 + 0.85);
+  EXPECT_GT(FadeAlpha(*this), 0.97f) << "the screen is dark while the match is rebuilt";
+  EXPECT_FALSE(oldBoard);
+  EXPECT_FALSE(driver.runtime().FindObjectByName("Win effects")->ActiveSelf()) << "the effects go with the old match";
+  RunUntilTime(t0 + 1.2);
+  EXPECT_EQ(FindObjectsOfType<Board>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<ChessPiece>().size(), 32u);
+  EXPECT_GT(FadeAlpha(*this), 0.97f);
+  RunUntilTime(t0 + 2.2);
+  EXPECT_LT(FadeAlpha(*this), 0.01f) << "faded back in 1.5 s after the restart began";
+  EXPECT_FALSE(PanelOpen("Game over"));
+  EXPECT_TRUE(PanelOpen("In-game menu"));
+  EXPECT_FALSE(GameManagerData::GameIsPaused);
+  EXPECT_EQ(MaxRounds::RemainingRounds(), 6) << "the same round limit";
+  EXPECT_EQ(Named<Text>("Round counter text")->text, "3/3");
+  gm = FindObjectOfType<GameManager>();
+  EXPECT_TRUE(IsExactly<Queen>(CharacterAt("d8")));
+  EXPECT_EQ(CharacterAt("d8")->gameObject()->name(), "Elvish Host Queen");
+  EXPECT_EQ(GameManager::ActivePlayer(), White());
+  PlayTurn("e2", "e4");  // and it plays
+  EXPECT_EQ(ModelAt("e4")->PieceType(), PieceTypes::Pawn);
+}
+
+TEST_F(PlayWorld, RestartInTheMiddleOfAPromotionClosesTheChoice) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1"});
+  Play("b7", "b8");
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);
+  ASSERT_TRUE(PanelOpen("Promotion"));
+  Press("Restart");
+  driver.RunFor(2.6);
+  EXPECT_FALSE(PanelOpen("Promotion"));
+  EXPECT_TRUE(IsExactly<Pawn>(CharacterAt("b7")));
+  EXPECT_EQ(GameManager::ActivePlayer(), White());
+}
+
+// --- the layout on a narrow window ---
+
+TEST_F(PlayWorld, ANarrowWindowKeepsTheBoardAndThePlatesInView) {
+  renderer->Resize(720, 1280);
+  Open({"OrcishHorde", "ElvishHost"});
+  driver.RunFor(0.8);
+  Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  // The board and its frame (8.9 squares wide) lie inside the picture.
+  Vec2 topLeft = cam->WorldToScreenPoint({-4.45f, 4.45f, 0}), bottomRight = cam->WorldToScreenPoint({4.45f, -4.45f, 0});
+  EXPECT_GE(topLeft.x, 0);
+  EXPECT_GE(topLeft.y, 0);
+  EXPECT_LE(bottomRight.x, 720);
+  EXPECT_LE(bottomRight.y, 1280);
+  for (const char* plate : {"Plate 1", "Plate 2"}) {
+    Rect r = Named<RectTransform>(plate)->ScreenRect();
+    EXPECT_LE(r.y + r.height, topLeft.y + 1) << plate << " stands above the board";
+  }
+  Shot("start-narrow-window.png");
+  PlayTurn("d2", "d4");
+  EXPECT_EQ(ModelAt("d4")->PieceType(), PieceTypes::Pawn) << "taps still find their squares";
+}
+
+}  // namespace
+}  // namespace rb::testing

@@ -1,0 +1,120 @@
+// The real "PlayScene" for tests: built from the shipped content, driven on the deterministic
+// clock with taps through the real pointer path (the interface first, then the tiles'
+// colliders), drawn offscreen only when a test saves a picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/TeamContent.h"
+#include "match/MatchWorld.h"
+#include "menus/MenuController.h"
+#include "platform/i18n/Localization.h"
+#include "platform/input/Input.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/PlayScene.h"
+#include "scenes/Scenes.h"
+#include "support/TestSupport.h"
+
+namespace rb::testing {
+
+class PlayWorld : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (auto problem = ArtLibrary::Get().CheckInstalled(); !problem.empty()) GTEST_SKIP() << problem;
+    Preferences::DeleteAll();
+    PlayerOptions::ResetForNewProcess();
+    GameManager::ResetForNewProcess();
+    MenuStateHandler::ResetForNewProcess();
+    OverworldManager::GameStarted.Clear();
+    Pawn::PawnPromotion.Clear();
+    MaxRounds::SetRemainingRounds(0);
+    Localization::ReadTables();
+    Localization::SetLanguage("English");
+    RegisterAllScenes(driver.runtime());
+  }
+
+  // Loads the scene and runs until its match has started and the characters stand.
+  void Open(PlaySetup setup, const std::string& orientation = "JRPG") {
+    PlayerOptions::SetBoardOrientation(orientation);
+    PlaySetup::Current() = std::move(setup);
+    journal = std::make_unique<MatchJournal>();  // the old one's subscriptions lapse with it
+    driver.runtime().LoadSceneNow("PlayScene");
+    journal->Listen();
+    ASSERT_TRUE(driver.RunUntil([] { return GameManager::ActivePlayer() != nullptr; }, 2.0)) << "the match never started";
+    gm = FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    driver.Step();  // the characters start
+  }
+
+  Board* board() const { return gm->GetBoard(); }
+  Tile* TileAt(const char* square) const {
+    for (Tile* t : board()->Tiles())
+      if (t->NumberOnBoard == Sq(square)) return t;
+    return nullptr;
+  }
+  ChessPiece* CharacterAt(const char* square) const { return TileAt(square)->Piece.get(); }
+  PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
+  Vec3 WorldOf(const char* square) const { return TileAt(square)->transform()->Position(); }
+  Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }
+  Player* Black() const { return gm->Player1()->PlayerColor == PlayerColors::BlackPlayer ? gm->Player1() : gm->Player2(); }
+
+  // A tap on a square as a player makes it: through the camera, the interface and the colliders.
+  void TapSquare(const char* square) {
+    input.TapWorld(WorldOf(square));
+    driver.Step();
+  }
+  void Play(const char* from, const char* to) {
+    TapSquare(from);
+    TapSquare(to);
+    TapSquare(to);
+  }
+  bool FinishTurn(double maxSeconds = 10) {
+    std::size_t rounds = journal->rounds.size(), ended = journal->ended.size();
+    return driver.RunUntil([&] { return journal->rounds.size() > rounds || journal->ended.size() > ended; }, maxSeconds);
+  }
+  void PlayTurn(const char* from, const char* to) {
+    Play(from, to);
+    ASSERT_TRUE(FinishTurn()) << "the move " << from << to << " never ended its turn";
+  }
+  // Presses an interface element by its object's name where a player would: its middle.
+  void Press(const std::string& name) {
+    RectTransform* rect = Named<RectTransform>(name);
+    ASSERT_NE(rect, nullptr) << name;
+    input.Tap(rect->ScreenRect().Center());
+    driver.Step();
+  }
+  template <class T>
+  T* Named(const std::string& name) {
+    GameObject* go = driver.runtime().FindObjectByName(name);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  // Whether a panel of the menus is open and shows its content.
+  bool PanelOpen(const std::string& name) {
+    auto* c = Named<MenuController>(name);
+    GameObject* content = driver.runtime().FindObjectByName(name + " panel");
+    return c && c->IsOpen() && content && content->ActiveInHierarchy();
+  }
+  void RunUntilTime(double t) {
+    while (driver.Now() + 1e-9 < t) driver.Step();
+  }
+  std::shared_ptr<Texture> Shot(const std::string& file) {
+    renderer->DrawFrame();
+    auto frame = renderer->Capture();
+    frame->SavePng(OutputDir("play") / file);
+    return frame;
+  }
+
+  FrameDriver driver{1.0 / 60.0};
+  InputSystem input{&driver.runtime()};
+  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Offscreen(1280, 720);
+  GameManager* gm = nullptr;
+  std::unique_ptr<MatchJournal> journal;
+};
+
+}  // namespace rb::testing
