@@ -6,6 +6,7 @@
 #include <string>
 
 #include "match/Board.h"
+#include "match/GameManager.h"
 #include "match/Tile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -133,6 +134,21 @@ std::shared_ptr<Sprite> LabelSprite(const std::string& text) {
   return sprite;
 }
 
+// Shows a tile's overlay only while the tile takes taps: not while a move plays, not after the
+// end of the match (the states stay as they are; only the picture waits).
+class TileOverlayGate : public Behaviour {
+ public:
+  Ref<Tile> tile;
+  Ref<SpriteRenderer> overlay;
+
+ protected:
+  void LateUpdate() override {
+    if (!tile || !overlay) return;
+    bool show = tile->IsClickable && !GameManagerData::GameIsPaused;
+    if (overlay->Enabled() != show) overlay->SetEnabled(show);
+  }
+};
+
 Template TileTemplate() {
   return Template("Tile", [](GameObject& go) {
     auto* overlay = go.AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
@@ -140,7 +156,7 @@ Template TileTemplate() {
       s.SetSortingOrder(0);
     });
     go.AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({1, 1}); });
-    go.AddComponent<Tile>([overlay](Tile& t) {
+    auto* tile = go.AddComponent<Tile>([overlay](Tile& t) {
       const TileOverlays& o = TileOverlays::Get();
       t.BaseTileRenderer = overlay;
       t.Moveable = o.moveable;
@@ -148,6 +164,10 @@ Template TileTemplate() {
       t.MarkedToMove = o.markedToMove;
       t.MarkedToAttack = o.markedToAttack;
       t.Selected = o.selected;
+    });
+    go.AddComponent<TileOverlayGate>([&](TileOverlayGate& g) {
+      g.tile = tile;
+      g.overlay = overlay;
     });
   });
 }

@@ -172,11 +172,13 @@ class PlayerPlates : public Behaviour {
   void Start() override {
     OverworldManager::GameStarted.Add(this, &PlayerPlates::Refresh);
     GameManager::ActivePlayerSwitched.Add(this, &PlayerPlates::Highlight);
+    GameManager::GameEnded.Add(this, &PlayerPlates::Ended);
     Refresh();
   }
   void OnDestroy() override {
     OverworldManager::GameStarted.Remove(this, &PlayerPlates::Refresh);
     GameManager::ActivePlayerSwitched.Remove(this, &PlayerPlates::Highlight);
+    GameManager::GameEnded.Remove(this, &PlayerPlates::Ended);
   }
   void LateUpdate() override { Layout(); }
 
@@ -202,13 +204,22 @@ class PlayerPlates : public Behaviour {
   }
 
   void Highlight() {
+    _loser.reset();
     Player* active = GameManager::ActivePlayer();
-    for (int i = 0; i < 2; ++i) {
-      bool turn = active && active == PlayerOf(i);
-      if (plates[i].group) plates[i].group->alpha = turn ? 1.0f : 0.62f;
-      if (plates[i].toMove) plates[i].toMove->gameObject()->SetActive(turn);
-    }
+    for (int i = 0; i < 2; ++i) Light(i, active && active == PlayerOf(i), true);
   }
+
+  // After the end the winner's plate stays lit and nobody is to move.
+  void Ended(Player* loser) {
+    _loser = loser;
+    for (int i = 0; i < 2; ++i) Light(i, PlayerOf(i) && PlayerOf(i) != loser, false);
+  }
+
+  void Light(int i, bool lit, bool toMove) {
+    if (plates[i].group) plates[i].group->alpha = lit ? 1.0f : 0.62f;
+    if (plates[i].toMove) plates[i].toMove->gameObject()->SetActive(lit && toMove);
+  }
+  Ref<Player> _loser;
 
   void Layout() {
     bool stacked = PlayLayoutStacked(Screen::Width(), Screen::Height());
@@ -294,7 +305,9 @@ class GameOverSummary : public Behaviour {
     if (!winner || !won) return;
     winner->text = Localization::Translate("MatchWinner", won->PlayerName(),
                                            won->ChoosenTeam ? won->ChoosenTeam->TeamName : std::string());
-    winner->color = SideColour(won);
+    MaterialPtr m = MaterialFor(won);
+    auto team = m ? m->Team() : std::nullopt;
+    winner->color = team ? Color{team->highlight.r, team->highlight.g, team->highlight.b, 1} : ui::kParchment;
   }
 };
 
@@ -611,14 +624,15 @@ void BuildPlayScene() {
   }
 
   // Game-over screen.
-  MenuPanel over = MakeMenuPanel(c, "Game over", {620, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
-  ui::MakeImage(over.content, "Laurel", art.Sprite("star.laurel"), {70, 70}, {0, -46}, {0.5f, 1});
-  Text* overText = ui::MakeText(over.content, "Game over text", "", 30, {580, 44}, {0, -108}, TextAnchor::MiddleCenter,
+  // See-through, so the final position stays readable behind it.
+  MenuPanel over = MakeMenuPanel(c, "Game over", {560, 216}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel.translucent");
+  ui::MakeImage(over.content, "Laurel", art.Sprite("star.laurel"), {56, 56}, {0, -36}, {0.5f, 1});
+  Text* overText = ui::MakeText(over.content, "Game over text", "", 28, {530, 40}, {0, -86}, TextAnchor::MiddleCenter,
                                 {0.5f, 1});
   overText->font = "title";
   overText->color = ui::kGold;
-  Text* winnerText = ui::MakeText(over.content, "Winner", "", 20, {580, 30}, {0, -150}, TextAnchor::MiddleCenter, {0.5f, 1});
-  Button* playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {230, 48}, {0, 44}, "ui.button.large",
+  Text* winnerText = ui::MakeText(over.content, "Winner", "", 19, {530, 28}, {0, -122}, TextAnchor::MiddleCenter, {0.5f, 1});
+  Button* playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 34}, "ui.button.large",
                                      {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;

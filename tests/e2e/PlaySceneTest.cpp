@@ -65,9 +65,14 @@ TEST_P(StartPosition, ShowsBothTeamsInTheirColoursOnTheirSides) {
       EXPECT_TRUE(IsExactly<King>(CharacterAt("e1")));
       EXPECT_TRUE(Named<Text>("To move")->gameObject()->ActiveInHierarchy()) << "player 1 (White) is to move";
       EXPECT_EQ(Named<Text>("Name")->text, PlayerOptions::NameP1());
-      RunUntilTime(driver.Now() + 0.8);  // past the opening fade
-      EXPECT_LT(FadeAlpha(*this), 0.01f);
       Shot("start-" + orientation + "-" + Slug(one->TeamName) + "-vs-" + Slug(two->TeamName) + ".png");
+      if (a == 0 && b == 1) {
+        // Taps through the camera find their squares in this orientation too.
+        PlayTurn("g1", "f3");
+        PlayTurn("e7", "e5");
+        EXPECT_TRUE(IsExactly<Knight>(CharacterAt("f3")));
+        EXPECT_EQ(ModelAt("e5")->PieceType(), PieceTypes::Pawn);
+      }
     }
 }
 
@@ -156,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1.5, 0.15, ""},
         // En passant through the marker: walk onto the skipped square, turn round, strike.
         CaptureCase{"EnPassant", "OrcishHorde", "4k3/3p4/8/4P3/8/8/4P3/4K3 w - - 0 1", "e5", "d6",
-                    SpecialMoves::EnPassant, 2.15, 0.75, "GetHit"}),
+                    SpecialMoves::EnPassant, 2.15, 0.6, "GetHit"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PlayWorld, TheEnPassantMarkerExpiresAfterTheOpponentsTurn) {

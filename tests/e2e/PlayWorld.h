@@ -50,6 +50,10 @@ class PlayWorld : public ::testing::Test {
     gm = FindObjectOfType<GameManager>();
     ASSERT_NE(gm, nullptr);
     driver.Step();  // the characters start
+    // Past the opening fade, so pictures show the scene.
+    auto* fade = Named<Image>("Fade");
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(driver.RunUntil([&] { return fade->color.a < 0.01f; }, 2.0)) << "the opening fade never cleared";
   }
 
   Board* board() const { return gm->GetBoard(); }

@@ -193,7 +193,7 @@ std::vector<DataAsset*> Resources::Assets(std::string_view path, std::string_vie
       std::erase_if(out, [&](DataAsset* a) { return a->AssetName() != segs.back(); });
     }
   }
-  if (single && out.size() > 1) out.resize(1);
+  if (single && out.size() > 1) out.erase(out.begin() + 1, out.end());  // not resize(1): g++ 12 -O3 warns wrongly
   if (out.empty() && S().reportedMissing.insert(Lower(path) + "|" + std::string(kind)).second)
     Log::Warning("No {} found at the resource path \"{}\" (content folder {})", kind, path, root.string());
   return out;

@@ -1,0 +1,112 @@
+// Frame time of "PlayScene" at 1280x720 while a queen takes a pawn with all 32 pieces still on
+// the board (after 1.e4 e5 2.Qh5 Nc6, the queen takes on f7): the walk, the strike, the
+// victim's recoil and death, up to the frame before the victim is removed. Each capture starts
+// from a freshly loaded scene (not timed). Reports the median and the 99th percentile of single
+// frames (ms) as counters.
+//
+//   build/<dir>/bench/play/play_bench --benchmark_min_time=5s
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "characters/ChessPiece.h"
+#include "match/Board.h"
+#include "match/GameManager.h"
+#include "match/Tile.h"
+#include "platform/core/Core.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "scenes/PlayScene.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+enum class Backend { None, Software, Accelerated };
+
+constexpr const char* kFen = "r1bqkbnr/pppp1ppp/2n5/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 2 3";
+constexpr double kCaptureSeconds = 3.4;  // the victim is removed at 3.5 s
+
+rb::Tile* TileAt(rb::Board* board, int rank, int file) {
+  for (rb::Tile* t : board->Tiles())
+    if (t->NumberOnBoard == rb::BoardPosition{rank, file}) return t;
+  return nullptr;
+}
+
+// Loads the scene and plays the three taps of Qh5xf7; false if anything is missing.
+bool StartCapture(rb::FrameDriver& driver) {
+  driver.runtime().LoadSceneNow("PlayScene");
+  if (!driver.RunUntil([] { return rb::GameManager::ActivePlayer() != nullptr; }, 3.0)) return false;
+  driver.RunFor(1.0);  // past the opening fade; every picture uploaded
+  auto* gm = rb::FindObjectOfType<rb::GameManager>();
+  if (!gm || !gm->GetBoard()) return false;
+  rb::Tile* from = TileAt(gm->GetBoard(), 4, 7);  // h5
+  rb::Tile* to = TileAt(gm->GetBoard(), 6, 5);    // f7
+  if (!from || !to) return false;
+  from->ChangeState();
+  to->ChangeState();
+  to->ChangeState();
+  return true;
+}
+
+void CaptureFrame(benchmark::State& state, Backend backend) {
+  if (auto problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  rb::Log::SetMinimumLevel(rb::LogLevel::Warning);
+  rb::Preferences::DeleteAll();
+  rb::FrameDriver driver;
+  rb::InputSystem input(&driver.runtime());
+  auto renderer = backend == Backend::Accelerated ? rb::SceneRenderer::OffscreenAccelerated(1280, 720)
+                                                 : rb::SceneRenderer::Offscreen(1280, 720);
+  if (!renderer) {
+    state.SkipWithError("no accelerated offscreen renderer here");
+    return;
+  }
+  state.SetLabel(backend == Backend::None ? "no drawing" : renderer->BackendName());
+  rb::RegisterAllScenes(driver.runtime());
+  if (backend != Backend::None) driver.runtime().AddSystem(renderer.get());
+  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
+
+  std::vector<double> frames;
+  double captureStart = -1;
+  std::size_t fewerPieces = 0;
+  for (auto _ : state) {
+    if (captureStart < 0 || driver.Now() - captureStart > kCaptureSeconds) {
+      state.PauseTiming();
+      if (!StartCapture(driver)) {
+        state.SkipWithError("the capture could not be started");
+        break;
+      }
+      captureStart = driver.Now();
+      state.ResumeTiming();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    driver.Step();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (rb::FindObjectsOfType<rb::ChessPiece>().size() != 32) ++fewerPieces;
+  }
+  driver.runtime().RemoveSystem(renderer.get());
+  std::sort(frames.begin(), frames.end());
+  if (frames.empty()) return;
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["frames_without_32"] = static_cast<double>(fewerPieces);  // 0: every frame had all pieces
+}
+
+void BM_CaptureFrameSoftware(benchmark::State& state) { CaptureFrame(state, Backend::Software); }
+void BM_CaptureFrameAccelerated(benchmark::State& state) { CaptureFrame(state, Backend::Accelerated); }
+void BM_CaptureFrameNoDrawing(benchmark::State& state) { CaptureFrame(state, Backend::None); }
+
+}  // namespace
+
+BENCHMARK(BM_CaptureFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CaptureFrameAccelerated)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CaptureFrameNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_MAIN();

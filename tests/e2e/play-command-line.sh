@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The command line of the match scene: --help names the teams, a wrong team or position is
+# refused with a message and exit code 2, and a headless run writes a picture of the match.
+# Exit 77 (skipped) without the Wesnoth art.
+set -uo pipefail
+bin=$1
+out=$2
+art=${RUNEBOARD_ART_DIR:-/usr/share/games/wesnoth/1.16}
+[ -d "$art/data/core/images" ] || { echo "no Wesnoth art at $art: skipped"; exit 77; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+user=$(mktemp -d)
+trap 'rm -rf "$user"' EXIT
+mkdir -p "$out"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+help=$("$bin" --help) || fail "--help"
+for team in "Human Kingdom" "Undead Legion" "Orcish Horde" "Elvish Host"; do
+  grep -q "\"$team\"" <<<"$help" || fail "--help does not name $team"
+done
+grep -q -- "--team1" <<<"$help" || fail "--help has no --team1"
+
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --team2 Dwarves 2>&1); code=$?
+[ $code -eq 2 ] || fail "an unknown team gave exit code $code"
+grep -q 'no team "Dwarves"' <<<"$msg" || fail "no message names the unknown team: $msg"
+grep -q '"Elvish Host"' <<<"$msg" || fail "the message does not list the teams: $msg"
+
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "8/8/8/8/8/8/8/8 w - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "a position without kings gave exit code $code"
+grep -q "no position to play from" <<<"$msg" || fail "no message about the position: $msg"
+
+shot="$out/play-command-line.png"
+rm -f "$shot"
+"$bin" --scene PlayScene --headless --screenshot "$shot" --settle 1.0 --user-dir "$user" \
+  --team1 "elvish host" --team2 OrcishHorde --orientation Classic --name1 Ada --name2 Bo || fail "the headless run"
+[ -s "$shot" ] || fail "no picture written"
+echo "wrote $shot"
