@@ -12,10 +12,12 @@
 #include "characters/SpecialPieces.h"
 #include "characters/TeamContent.h"
 #include "common/AnimSynchronizer.h"
+#include "common/SmallBehaviours.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
 #include "match/Player.h"
+#include "match/Tile.h"
 #include "menus/IngameMenu.h"
 #include "menus/MenuController.h"
 #include "menus/MenuStateHandler.h"
@@ -311,10 +313,11 @@ class GameOverSummary : public Behaviour {
   }
 };
 
-// Puts the win effects where the winner's king stands.
+// Puts the win effects where the winner's king stands, and keeps them with it.
 class WinnerSpotlight : public Behaviour {
  public:
   Ref<Transform> effects;
+  Ref<FollowObject> follow;
 
  protected:
   void Start() override { GameManager::GameEnded.Add(this, &WinnerSpotlight::Aim); }
@@ -327,13 +330,15 @@ class WinnerSpotlight : public Behaviour {
       if (king->GetOwner() && king->GetOwner() != loser) {
         Vec3 p = king->transform()->Position();
         effects->SetPosition({p.x, p.y, 0});
+        if (follow) follow->_followThis = king->transform();
         return;
       }
   }
 };
 
-// The match buttons: surrender only while a match runs, and no second restart while one is
-// under way (two would build two boards).
+// The match buttons: surrender only while the side to move could tap (not while a move plays:
+// that move might still end the match a second time), no second restart while one is under
+// way (two would build two boards), and nothing of an interrupted scene left behind.
 class MatchControls : public Behaviour {
  public:
   Ref<GameManager> gm;
@@ -346,8 +351,14 @@ class MatchControls : public Behaviour {
     gm->RetryGame();
   }
   void GiveUp() {
-    if (_retrying || GameManagerData::GameIsPaused || !menu) return;
+    if (!CanSurrender() || !menu) return;
     menu->Surrender();
+  }
+  bool CanSurrender() const {
+    if (_retrying || GameManagerData::GameIsPaused || !GameManager::ActivePlayer() || !gm || !gm->GetBoard()) return false;
+    for (Tile* t : gm->GetBoard()->Tiles())
+      if (t->IsClickable) return true;
+    return false;
   }
   bool Retrying() const { return _retrying; }
 
@@ -355,14 +366,15 @@ class MatchControls : public Behaviour {
   void Start() override {
     GameManager::RetryStarted.Add(this, &MatchControls::RetryStarted);
     GameManager::RetryEnded.Add(this, &MatchControls::RetryEnded);
+    GameManager::GameCleared.Add(this, &MatchControls::SweepEffects);
   }
   void OnDestroy() override {
     GameManager::RetryStarted.Remove(this, &MatchControls::RetryStarted);
     GameManager::RetryEnded.Remove(this, &MatchControls::RetryEnded);
+    GameManager::GameCleared.Remove(this, &MatchControls::SweepEffects);
   }
   void LateUpdate() override {
-    bool running = !_retrying && !GameManagerData::GameIsPaused && GameManager::ActivePlayer();
-    if (surrender) surrender->SetInteractable(running);
+    if (surrender) surrender->SetInteractable(CanSurrender());
     if (restart) restart->SetInteractable(!_retrying);
     if (playAgain) playAgain->SetInteractable(!_retrying);
   }
@@ -373,6 +385,12 @@ class MatchControls : public Behaviour {
     if (promotion) promotion->CloseMenu();  // its pawn goes with the old board
   }
   void RetryEnded() { _retrying = false; }
+  // A spell or an arrow stands on its own, not under the board: one whose caster went with the
+  // cleared board would stay for good.
+  void SweepEffects() {
+    for (Spell* spell : FindObjectsOfType<Spell>(true)) Destroy(spell->gameObject());
+    for (ShootArrow* arrow : FindObjectsOfType<ShootArrow>(true)) Destroy(arrow->gameObject());
+  }
   bool _retrying = false;
 };
 
@@ -559,6 +577,7 @@ void BuildPlayScene() {
     a.SetClip(SoundLibrary::Get().Load("core/sounds/fanfare-short.wav"));
     a.SetVolume(PlayerOptions::SoundFXVolume());
   });
+  auto* follow = effects->AddComponent<FollowObject>();
   effects->SetActive(false);
   GameObject* effectsHandler = GameObject::Create("Win effects handler", root->transform());
   // Both players are people here: the effects show at every end (see the report on the holder).
@@ -566,7 +585,10 @@ void BuildPlayScene() {
     h.WinEffectHolder = effects;
     h._shownOnHumanWin = false;
   });
-  effectsHandler->AddComponent<WinnerSpotlight>([&](WinnerSpotlight& w) { w.effects = effects->transform(); });
+  effectsHandler->AddComponent<WinnerSpotlight>([&](WinnerSpotlight& w) {
+    w.effects = effects->transform();
+    w.follow = follow;
+  });
 
   // --- the interface ---
   GameObject* canvas = ui::MakeCanvas("Match interface");

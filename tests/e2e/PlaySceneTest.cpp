@@ -92,6 +92,7 @@ struct CaptureCase {
   double shotAt;     // a moment in the middle of the scene
   const char* stateAtShot;  // the victim's animator state then (empty: not checked)
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
 
 class Capture : public PlayWorld, public ::testing::WithParamInterface<CaptureCase> {};
 
@@ -189,6 +190,7 @@ struct CastleCase {
   int extra;
   double turnEnds;
 };
+void PrintTo(const CastleCase& c, std::ostream* os) { *os << c.name; }
 
 class Castling : public PlayWorld, public ::testing::WithParamInterface<CastleCase> {};
 
@@ -227,6 +229,7 @@ struct PromotionCase {
   PieceTypes becomes;
   bool capture;
 };
+void PrintTo(const PromotionCase& c, std::ostream* os) { *os << c.name; }
 
 class Promotion : public PlayWorld, public ::testing::WithParamInterface<PromotionCase> {};
 
@@ -285,6 +288,7 @@ struct EndCase {
   bool surrender;
   bool whiteLoses;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchEnd : public PlayWorld, public ::testing::WithParamInterface<EndCase> {};
 
@@ -315,7 +319,12 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
   ASSERT_TRUE(PanelOpen("Game over"));
   EXPECT_EQ(Named<Text>("Game over text")->text, Localization::Translate("LooseText"));
   EXPECT_NE(Named<Text>("Winner")->text.find(winner->PlayerName()), std::string::npos);
-  EXPECT_TRUE(driver.runtime().FindObjectByName("Win effects")->ActiveSelf());
+  GameObject* effects = driver.runtime().FindObjectByName("Win effects");
+  EXPECT_TRUE(effects->ActiveSelf());
+  for (King* king : FindObjectsOfType<King>())
+    if (king->GetOwner() == winner) {
+      EXPECT_EQ(effects->transform()->Position().xy(), king->transform()->Position().xy()) << "at the winner's king";
+    }
   EXPECT_FALSE(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy());
   EXPECT_FALSE(Named<Button>("Surrender")->IsInteractable()) << "nothing to give up any more";
   if (std::string(c.name) == "Checkmate") Shot("game-over.png");
@@ -386,6 +395,25 @@ TEST_F(PlayWorld, RestartInTheMiddleOfAPromotionClosesTheChoice) {
   driver.RunFor(2.6);
   EXPECT_FALSE(PanelOpen("Promotion"));
   EXPECT_TRUE(IsExactly<Pawn>(CharacterAt("b7")));
+  EXPECT_EQ(GameManager::ActivePlayer(), White());
+}
+
+TEST_F(PlayWorld, RestartInTheMiddleOfACaptureLeavesNothingOfItBehind) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/8/4p3/8/3N4/8/8/4K3 w - - 0 1"});
+  Play("d4", "e6");
+  driver.RunFor(0.3);
+  EXPECT_FALSE(Named<Button>("Surrender")->IsInteractable()) << "no surrender while a move plays";
+  driver.RunFor(0.3);
+  ASSERT_EQ(FindObjectsOfType<Spell>().size(), 1u);
+  Press("Restart");
+  driver.RunFor(2.2);
+  EXPECT_TRUE(FindObjectsOfType<Spell>(true).empty()) << "the spell went with the old match";
+  EXPECT_EQ(Characters(), 4u);
+  EXPECT_TRUE(IsExactly<Knight>(CharacterAt("d4")));
+  EXPECT_TRUE(IsExactly<Pawn>(CharacterAt("e6")));
+  EXPECT_TRUE(Named<Button>("Surrender")->IsInteractable());
+  driver.RunFor(3.0);
+  EXPECT_TRUE(journal->rounds.empty()) << "the interrupted capture never ends a turn of the new match";
   EXPECT_EQ(GameManager::ActivePlayer(), White());
 }
 

@@ -59,6 +59,7 @@ struct ShippedTeam {
   const char* teamName;
   const char* knightClass;
 };
+void PrintTo(const ShippedTeam& c, std::ostream* os) { *os << c.name; }
 
 class ShippedTeams : public Teams, public ::testing::WithParamInterface<ShippedTeam> {};
 
@@ -199,6 +200,7 @@ struct BrokenCase {
   std::function<void(json&)> breakIt;
   const char* expected;  // part of the message after "<file>, entry 0: "
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenTeams : public Teams, public ::testing::WithParamInterface<BrokenCase> {};
 
