@@ -4,7 +4,7 @@
 // from a freshly loaded scene (not timed). Reports the median and the 99th percentile of single
 // frames (ms) as counters.
 //
-//   build/<dir>/bench/play/play_bench --benchmark_min_time=5s
+//   build/<dir>/bench/play/play_bench --benchmark_min_time=5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

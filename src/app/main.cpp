@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
                  "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
       ->check(CLI::IsMember({"JRPG", "Classic"}))
       ->group(match);
-  app.add_option("--fen", options.fen, "Start from this position (FEN) instead of the normal start")->group(match);
+  app.add_option("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start")->group(match);
   app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
   app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
   app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")

@@ -69,6 +69,10 @@ std::string CheckPlaySetup(const PlaySetup& setup) {
         if (p && p->PieceType() == PieceTypes::King) ++(p->PieceColor() == PlayerColors::WhitePlayer ? whiteKings : blackKings);
     if (whiteKings != 1 || blackKings != 1)
       return fmt::format("\"{}\" is no position to play from (a FEN with one king of each colour)", setup.fen);
+    // The match controller lets White begin every two-player match, whatever the FEN says.
+    if (FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(setup.fen) != PlayerColors::WhitePlayer)
+      return fmt::format("\"{}\" has Black to move, but a two-player match starts with White: give a position with \"w\"",
+                         setup.fen);
   }
   if (setup.maxRounds < 0) return "the round limit cannot be negative";
   return "";

@@ -28,6 +28,10 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "8
 [ $code -eq 2 ] || fail "a position without kings gave exit code $code"
 grep -q "no position to play from" <<<"$msg" || fail "no message about the position: $msg"
 
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
+grep -q "starts with White" <<<"$msg" || fail "no message about the side to move: $msg"
+
 shot="$out/play-command-line.png"
 rm -f "$shot"
 "$bin" --scene PlayScene --headless --screenshot "$shot" --settle 1.0 --user-dir "$user" \
