@@ -173,12 +173,12 @@ float LastKey(const AnimationClip& clip) {
   return last;
 }
 
-std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& spec, bool loopByDefault,
+std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& desc, bool loopByDefault,
                                          const BodyLayout& body, bool hasSparkle, const Where& at) {
-  if (!spec.is_object()) at.Fail("an animation is an object with \"frames\"");
-  if (spec.contains("frames")) CheckFrames(spec["frames"], at);
+  if (!desc.is_object()) at.Fail("an animation is an object with \"frames\"");
+  if (desc.contains("frames")) CheckFrames(desc["frames"], at);
   json plain = json::object();
-  for (auto& [key, value] : spec.items())
+  for (auto& [key, value] : desc.items())
     if (key != "bob" && key != "fadeOut" && key != "fadeIn" && key != "sparkle") plain[key] = value;
   if (!plain.contains("loop")) plain["loop"] = loopByDefault;
   std::shared_ptr<AnimationClip> clip;
@@ -191,8 +191,8 @@ std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& sp
   }
 
   float length = std::max(FramesLength(*clip), LastKey(*clip));
-  if (spec.contains("bob")) {
-    const json& b = spec["bob"];
+  if (desc.contains("bob")) {
+    const json& b = desc["bob"];
     float height = 0.07f, period = 0.32f;
     if (b.is_object()) {
       height = Number(b, "height", height, at.Into("bob"));
@@ -212,9 +212,9 @@ std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& sp
     length = span;
   }
   float fadeEnd = 0;
-  if (spec.contains("fadeOut")) {
+  if (desc.contains("fadeOut")) {
     Where here = at.Into("fadeOut");
-    const json& f = spec["fadeOut"];
+    const json& f = desc["fadeOut"];
     if (!f.is_object()) here.Fail("\"fadeOut\" is {\"start\": ..., \"length\": ..., \"sink\": ...}");
     float start = Number(f, "start", 0, here), span = Number(f, "length", 0.6f, here), sink = Number(f, "sink", 0, here);
     if (start < 0 || span <= 0) here.Fail("start must not be negative and length must be positive");
@@ -226,9 +226,9 @@ std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& sp
                                    {{0, Place(body.offset)}, {start, Place(body.offset)},
                                     {fadeEnd, Place(body.offset - Vec2{0, sink})}}));
   }
-  if (spec.contains("fadeIn")) {
+  if (desc.contains("fadeIn")) {
     Where here = at.Into("fadeIn");
-    const json& f = spec["fadeIn"];
+    const json& f = desc["fadeIn"];
     if (!f.is_object()) here.Fail("\"fadeIn\" is {\"length\": ...}");
     float span = Number(f, "length", 0.4f, here);
     if (span <= 0) here.Fail("length must be positive");
@@ -237,14 +237,14 @@ std::shared_ptr<AnimationClip> BuildClip(const std::string& name, const json& sp
       clip->tracks.push_back(Track(part, PropertyTrack::Property::Alpha, {{0, Alpha(0)}, {span, Alpha(1)}}));
   }
   length = std::max(length, fadeEnd);
-  if (spec.value("sparkle", false)) {
+  if (desc.value("sparkle", false)) {
     if (!hasSparkle) at.Fail("sparkles need the team's \"sparkle\" animation");
     float span = std::max(length, 0.6f);
     clip->tracks.push_back(Track("Sparkle", PropertyTrack::Property::Alpha,
                                  {{0, Alpha(0)}, {0.1f, Alpha(1)}, {span - 0.25f, Alpha(1)}, {span, Alpha(0)}}));
     length = span;
   }
-  if (!clip->loop && !spec.contains("length")) clip->SetLength(std::max(length, LastKey(*clip)));
+  if (!clip->loop && !desc.contains("length")) clip->SetLength(std::max(length, LastKey(*clip)));
   return clip;
 }
 
@@ -280,14 +280,14 @@ void AddRestTracks(std::vector<std::shared_ptr<AnimationClip>>& clips, const Bod
   }
 }
 
-struct StateSpec {
+struct StateKind {
   const char* name;
   bool loop;
 };
 
 std::shared_ptr<AnimatorController> CharacterController(const std::string& name,
                                                         const std::vector<std::shared_ptr<AnimationClip>>& clips,
-                                                        const std::vector<StateSpec>& states) {
+                                                        const std::vector<StateKind>& states) {
   auto ctl = std::make_shared<AnimatorController>();
   ctl->name = name;
   for (std::size_t i = 0; i < states.size(); ++i) {
@@ -480,10 +480,10 @@ struct TeamEffects {
   std::shared_ptr<AnimatorController> sparkle;
 };
 
-Template SpellTemplate(const json& spec, const std::string& team, const Where& at) {
-  if (!spec.is_object()) at.Fail("the spell is an object with \"frames\"");
-  BodyLayout layout{Pair(spec, "offset", {0, 0.35f}, at), Number(spec, "scale", 1.0f, at)};
-  json burst = spec;
+Template SpellTemplate(const json& desc, const std::string& team, const Where& at) {
+  if (!desc.is_object()) at.Fail("the spell is an object with \"frames\"");
+  BodyLayout layout{Pair(desc, "offset", {0, 0.35f}, at), Number(desc, "scale", 1.0f, at)};
+  json burst = desc;
   for (const char* k : {"sound", "offset", "scale"}) burst.erase(k);
   auto show = BuildClip(team + ".Spell.Show", burst, false, layout, false, at);
   std::vector<std::shared_ptr<AnimationClip>> clips = {HoldAlpha(team + ".Spell.Hidden", "Burst", 0), show,
@@ -491,7 +491,7 @@ Template SpellTemplate(const json& spec, const std::string& team, const Where& a
   AddRestTracks(clips, layout);
   auto ctl = EffectController(team + ".Spell", {{"Hidden", clips[0]}, {"Show", clips[1]}, {"Done", clips[2]}},
                               "ShowSpell", "Show", {{"Show", "Done"}});
-  std::shared_ptr<AudioClip> sound = spec.contains("sound") ? SoundOf(spec["sound"], at.Into("sound")) : nullptr;
+  std::shared_ptr<AudioClip> sound = desc.contains("sound") ? SoundOf(desc["sound"], at.Into("sound")) : nullptr;
   return Template(team + " spell", [ctl, sound, layout](GameObject& root) {
     root.AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
     root.AddComponent<Animator>([&](Animator& a) { a.SetController(ctl); });
@@ -506,18 +506,18 @@ Template SpellTemplate(const json& spec, const std::string& team, const Where& a
   });
 }
 
-Template ArrowTemplate(const json& spec, const std::string& team, const Where& at) {
-  if (!spec.is_object()) at.Fail("the arrow is an object with \"sprite\" and \"moveSpeed\"");
-  auto sprite = OneSprite(Required(spec, "sprite", at), at.Into("sprite"));
-  float speed = Number(spec, "moveSpeed", 0, at);
-  if (!spec.contains("moveSpeed") || speed <= 0) at.Fail("\"moveSpeed\" must be a positive number");
-  float scale = Number(spec, "scale", 1.0f, at);
+Template ArrowTemplate(const json& desc, const std::string& team, const Where& at) {
+  if (!desc.is_object()) at.Fail("the arrow is an object with \"sprite\" and \"moveSpeed\"");
+  auto sprite = OneSprite(Required(desc, "sprite", at), at.Into("sprite"));
+  float speed = Number(desc, "moveSpeed", 0, at);
+  if (!desc.contains("moveSpeed") || speed <= 0) at.Fail("\"moveSpeed\" must be a positive number");
+  float scale = Number(desc, "scale", 1.0f, at);
   auto fly = std::make_shared<AnimationClip>();
   fly->name = team + ".Arrow.Fly";
   fly->frames.push_back({sprite, 1.0f});
   std::shared_ptr<AnimationClip> hit;
-  if (spec.contains("hit")) {
-    hit = BuildClip(team + ".Arrow.Hit", spec["hit"], false, {}, false, at.Into("hit"));
+  if (desc.contains("hit")) {
+    hit = BuildClip(team + ".Arrow.Hit", desc["hit"], false, {}, false, at.Into("hit"));
   } else {
     hit = std::make_shared<AnimationClip>();
     hit->name = team + ".Arrow.Hit";
@@ -538,12 +538,12 @@ Template ArrowTemplate(const json& spec, const std::string& team, const Where& a
   });
 }
 
-Template MarkerTemplate(const json& spec, const std::string& team, const Where& at) {
-  if (!spec.is_object()) at.Fail("the marker is an object (\"sprite\" may be null)");
+Template MarkerTemplate(const json& desc, const std::string& team, const Where& at) {
+  if (!desc.is_object()) at.Fail("the marker is an object (\"sprite\" may be null)");
   std::shared_ptr<Sprite> sprite;
-  if (spec.contains("sprite") && !spec["sprite"].is_null()) sprite = OneSprite(spec["sprite"], at.Into("sprite"));
-  float alpha = Number(spec, "alpha", 0.5f, at);
-  float scale = Number(spec, "scale", 1.0f, at);
+  if (desc.contains("sprite") && !desc["sprite"].is_null()) sprite = OneSprite(desc["sprite"], at.Into("sprite"));
+  float alpha = Number(desc, "alpha", 0.5f, at);
+  float scale = Number(desc, "scale", 1.0f, at);
   return Template(team + " en passant marker", [sprite, alpha, scale](GameObject& root) {
     root.transform()->SetLocalScale({scale, scale, 1});
     if (sprite)
@@ -598,7 +598,7 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
     recipe->marker = fx.marker;
   }
 
-  std::vector<StateSpec> states = {{"Idle", true}, {"Walk", true}, {"Attack", false}, {"GetHit", false}, {"Die", false}};
+  std::vector<StateKind> states = {{"Idle", true}, {"Walk", true}, {"Attack", false}, {"GetHit", false}, {"Die", false}};
   if (knight) {
     states.push_back({"TeleportFrom", false});
     states.push_back({"TeleportTo", false});
@@ -608,13 +608,13 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   if (!animations.is_object()) anims.Fail("\"animations\" maps state names to animations");
   for (auto& [state, value] : animations.items()) {
     (void)value;
-    if (std::none_of(states.begin(), states.end(), [&](const StateSpec& s) { return state == s.name; }))
+    if (std::none_of(states.begin(), states.end(), [&](const StateKind& s) { return state == s.name; }))
       anims.Fail(fmt::format("\"{}\" is no state of a {} (its states: Idle, Walk, Attack, GetHit, Die{})", state, kind,
                              knight ? ", TeleportFrom, TeleportTo" : ""));
   }
   std::vector<std::shared_ptr<AnimationClip>> clips;
   std::string prefix = team.AssetName() + "." + kind + ".";
-  for (const StateSpec& s : states) {
+  for (const StateKind& s : states) {
     Where here = anims.Into(s.name);
     clips.push_back(BuildClip(prefix + s.name, Required(animations, s.name, anims), s.loop, recipe->body,
                               recipe->sparkle != nullptr, here));
