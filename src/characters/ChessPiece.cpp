@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/PieceSoundManager.h"
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "common/AnimSynchronizer.h"
 #include "match/Board.h"
 #include "match/GameManager.h"

@@ -14,7 +14,7 @@
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
 #include "characters/Pieces.h"
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "menus/MenuController.h"

@@ -9,7 +9,7 @@
 #include "audio/SoundeffectController.h"
 #include "audio/StopAllOtherAudioSources.h"
 #include "characters/Effects.h"
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "characters/TeamContent.h"
 #include "common/AnimSynchronizer.h"
 #include "common/SmallBehaviours.h"

@@ -14,7 +14,7 @@
 #include "characters/Effects.h"
 #include "characters/PieceCollection.h"
 #include "characters/Pieces.h"
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"

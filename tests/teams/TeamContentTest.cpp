@@ -11,7 +11,7 @@
 #include "audio/PieceSoundManager.h"
 #include "characters/Effects.h"
 #include "characters/Pieces.h"
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 #include "characters/TeamContent.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"

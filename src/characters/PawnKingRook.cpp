@@ -1,4 +1,4 @@
-#include "characters/SpecialPieces.h"
+#include "characters/PawnKingRook.h"
 
 #include <cmath>
 
