@@ -23,10 +23,11 @@
 #include "platform/render/SceneRenderer.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
+#include "support/FrameBench.h"
 
 namespace {
 
-enum class Backend { None, Software, Accelerated };
+using rb::bench::Backend;
 
 constexpr const char* kFen = "r1bqkbnr/pppp1ppp/2n5/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 2 3";
 constexpr double kCaptureSeconds = 3.4;  // the victim is removed at 3.5 s
@@ -54,21 +55,11 @@ bool StartCapture(rb::FrameDriver& driver) {
 }
 
 void CaptureFrame(benchmark::State& state, Backend backend) {
-  if (auto problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
-  rb::Log::SetMinimumLevel(rb::LogLevel::Warning);
+  auto renderer = rb::bench::PrepareFrameBench(state, backend);
+  if (!renderer) return;
   rb::Preferences::DeleteAll();
   rb::FrameDriver driver;
   rb::InputSystem input(&driver.runtime());
-  auto renderer = backend == Backend::Accelerated ? rb::SceneRenderer::OffscreenAccelerated(1280, 720)
-                                                 : rb::SceneRenderer::Offscreen(1280, 720);
-  if (!renderer) {
-    state.SkipWithError("no accelerated offscreen renderer here");
-    return;
-  }
-  state.SetLabel(backend == Backend::None ? "no drawing" : renderer->BackendName());
   rb::RegisterAllScenes(driver.runtime());
   if (backend != Backend::None) driver.runtime().AddSystem(renderer.get());
   rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
@@ -86,17 +77,11 @@ void CaptureFrame(benchmark::State& state, Backend backend) {
       captureStart = driver.Now();
       state.ResumeTiming();
     }
-    auto t0 = std::chrono::steady_clock::now();
-    driver.Step();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    frames.push_back(rb::bench::TimeFrame(driver));
     if (rb::FindObjectsOfType<rb::ChessPiece>().size() != 32) ++fewerPieces;
   }
   driver.runtime().RemoveSystem(renderer.get());
-  std::sort(frames.begin(), frames.end());
-  if (frames.empty()) return;
-  state.counters["median_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-  state.counters["frames"] = static_cast<double>(frames.size());
+  rb::bench::ReportFrameTimes(state, std::move(frames));
   state.counters["frames_without_32"] = static_cast<double>(fewerPieces);  // 0: every frame had all pieces
 }
 

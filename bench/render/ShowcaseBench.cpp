@@ -16,43 +16,26 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "scenes/Scenes.h"
+#include "support/FrameBench.h"
 
 namespace {
 
-enum class Backend { None, Software, Accelerated };
+using rb::bench::Backend;
 
 void ShowcaseFrame(benchmark::State& state, Backend backend) {
   bool draw = backend != Backend::None;
-  if (auto problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
-  rb::Log::SetMinimumLevel(rb::LogLevel::Warning);
+  auto renderer = rb::bench::PrepareFrameBench(state, backend);
+  if (!renderer) return;
   rb::FrameDriver driver;
   rb::InputSystem input(&driver.runtime());
-  auto renderer = backend == Backend::Accelerated ? rb::SceneRenderer::OffscreenAccelerated(1280, 720)
-                                                 : rb::SceneRenderer::Offscreen(1280, 720);
-  if (!renderer) {
-    state.SkipWithError("no accelerated offscreen renderer here");
-    return;
-  }
-  state.SetLabel(draw ? renderer->BackendName() : "no drawing");
   rb::RegisterAllScenes(driver.runtime());
   if (draw) driver.runtime().AddSystem(renderer.get());
   driver.runtime().LoadSceneNow("Showcase");
   driver.RunFor(2.0);  // past the fade, the panel open, every picture uploaded
   std::vector<double> frames;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    driver.Step();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+  for (auto _ : state) frames.push_back(rb::bench::TimeFrame(driver));
   driver.runtime().RemoveSystem(renderer.get());
-  std::sort(frames.begin(), frames.end());
-  if (frames.empty()) return;
-  state.counters["median_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-  state.counters["frames"] = static_cast<double>(frames.size());
+  rb::bench::ReportFrameTimes(state, std::move(frames));
 }
 
 // SDL's software renderer into memory (what the tests use).
