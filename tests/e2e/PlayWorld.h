@@ -23,17 +23,11 @@
 
 namespace rb::testing {
 
-class PlayWorld : public ::testing::Test {
+class PlayWorld : public ::testing::Test, public BoardQueries {
  public:
   void SetUp() override {
     if (auto problem = ArtLibrary::Get().CheckInstalled(); !problem.empty()) GTEST_SKIP() << problem;
-    Preferences::DeleteAll();
-    PlayerOptions::ResetForNewProcess();
-    GameManager::ResetForNewProcess();
-    MenuStateHandler::ResetForNewProcess();
-    OverworldManager::GameStarted.Clear();
-    Pawn::PawnPromotion.Clear();
-    MaxRounds::SetRemainingRounds(0);
+    ResetMatchState();
     Localization::ReadTables();
     Localization::SetLanguage("English");
     RegisterAllScenes(driver.runtime());
@@ -55,18 +49,6 @@ class PlayWorld : public ::testing::Test {
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(driver.RunUntil([&] { return fade->color.a < 0.01f; }, 2.0)) << "the opening fade never cleared";
   }
-
-  Board* board() const { return gm->GetBoard(); }
-  Tile* TileAt(const char* square) const {
-    for (Tile* t : board()->Tiles())
-      if (t->NumberOnBoard == Sq(square)) return t;
-    return nullptr;
-  }
-  ChessPiece* CharacterAt(const char* square) const { return TileAt(square)->Piece.get(); }
-  PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
-  Vec3 WorldOf(const char* square) const { return TileAt(square)->transform()->Position(); }
-  Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }
-  Player* Black() const { return gm->Player1()->PlayerColor == PlayerColors::BlackPlayer ? gm->Player1() : gm->Player2(); }
 
   // A tap on a square as a player makes it: through the camera, the interface and the colliders.
   void TapSquare(const char* square) {
@@ -117,7 +99,6 @@ class PlayWorld : public ::testing::Test {
   FrameDriver driver{1.0 / 60.0};
   InputSystem input{&driver.runtime()};
   std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Offscreen(1280, 720);
-  GameManager* gm = nullptr;
   std::unique_ptr<MatchJournal> journal;
 };
 

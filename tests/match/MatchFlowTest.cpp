@@ -10,10 +10,7 @@
 namespace rb::testing {
 namespace {
 
-struct MatchFlow : MatchWorld {
-  Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }
-  Player* Black() const { return gm->Player1()->PlayerColor == PlayerColors::BlackPlayer ? gm->Player1() : gm->Player2(); }
-};
+using MatchFlow = MatchWorld;
 
 TEST_F(MatchFlow, SetUpBuildsPlayersBoardAndCharactersFromTheRecord) {
   PlayerOptions::SetNameP1("Ada");

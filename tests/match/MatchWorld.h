@@ -62,19 +62,40 @@ struct MatchJournal : Trackable {
   }
 };
 
-class MatchWorld : public ::testing::Test {
+// The process-wide state of matches back to that of a fresh start; every match test begins here.
+inline void ResetMatchState() {
+  Preferences::DeleteAll();
+  PlayerOptions::ResetForNewProcess();
+  GameManager::ResetForNewProcess();
+  MenuStateHandler::ResetForNewProcess();
+  OverworldManager::GameStarted.Clear();
+  Pawn::PawnPromotion.Clear();
+  MaxRounds::SetRemainingRounds(0);
+}
+
+// Questions about the board of the running match.
+struct BoardQueries {
+  GameManager* gm = nullptr;
+
+  Board* board() const { return gm->GetBoard(); }
+  Tile* TileAt(BoardPosition p) const {
+    for (Tile* t : board()->Tiles())
+      if (t->NumberOnBoard == p) return t;
+    return nullptr;
+  }
+  Tile* TileAt(const char* square) const { return TileAt(Sq(square)); }
+  ChessPiece* CharacterAt(const char* square) const { return TileAt(square)->Piece.get(); }
+  PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
+  Vec3 WorldOf(const char* square) const { return TileAt(square)->transform()->Position(); }
+  Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }
+  Player* Black() const { return gm->Player1()->PlayerColor == PlayerColors::BlackPlayer ? gm->Player1() : gm->Player2(); }
+};
+
+class MatchWorld : public ::testing::Test, public BoardQueries {
  public:
   enum class KnightStyle { Spell, Melee };
 
-  void SetUp() override {
-    Preferences::DeleteAll();
-    PlayerOptions::ResetForNewProcess();
-    GameManager::ResetForNewProcess();
-    MenuStateHandler::ResetForNewProcess();
-    OverworldManager::GameStarted.Clear();
-    Pawn::PawnPromotion.Clear();
-    MaxRounds::SetRemainingRounds(0);
-  }
+  void SetUp() override { ResetMatchState(); }
 
   // Builds the scene and starts a match from `fen` in `mode`.
   void Start(const std::string& fen, GameModes mode = GameModes::LocalMultiplayer, KnightStyle knights = KnightStyle::Spell,
@@ -148,15 +169,6 @@ class MatchWorld : public ::testing::Test {
     return team;
   }
 
-  Board* board() const { return gm->GetBoard(); }
-  Tile* TileAt(BoardPosition p) const {
-    for (Tile* t : board()->Tiles())
-      if (t->NumberOnBoard == p) return t;
-    return nullptr;
-  }
-  ChessPiece* CharacterAt(const char* square) const { return TileAt(Sq(square))->Piece.get(); }
-  PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
-
   void Tap(const char* square) { TileAt(Sq(square))->ChangeState(); }
   // Select, mark, execute: the three taps of a move.
   void Play(const char* from, const char* to) {
@@ -182,7 +194,6 @@ class MatchWorld : public ::testing::Test {
   FrameDriver driver{1.0 / 60.0};
   Puzzle record;
   std::unique_ptr<PieceCollection> teamA, teamB;
-  GameManager* gm = nullptr;
   MatchJournal journal;
 };
 
