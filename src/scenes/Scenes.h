@@ -9,8 +9,8 @@ class Runtime;
 
 void RegisterAllScenes(Runtime& runtime);
 
-// The scene a fresh start opens when no other is asked for.
-inline constexpr const char* kStartScene = "Showcase";
+// The scene a fresh start opens when no other is asked for: a match for two players.
+inline constexpr const char* kStartScene = "PlayScene";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
