@@ -1,6 +1,5 @@
 // Runeboard: command line, window and the frame loop.
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -142,10 +141,8 @@ int Run(const Options& options) {
     double dt = 1.0 / 60.0;
     if (window) {
       if (!window->PollEvents([&](const SDL_Event& e) { input.HandleSdlEvent(e); })) break;
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window->Native(), &ww, &wh);
-      if (ww > 0 && wh > 0)
-        input.SetPointerScale(static_cast<float>(window->Width()) / ww, static_cast<float>(window->Height()) / wh);
+      rb::Vec2 scale = window->PixelScale();
+      input.SetPointerScale(scale.x, scale.y);
       auto now = Clock::now();
       if (!fixedClock) dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;

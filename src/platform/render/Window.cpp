@@ -71,6 +71,13 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
   return open;
 }
 
+Vec2 Window::PixelScale() const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {1, 1};
+  return {static_cast<float>(Width()) / static_cast<float>(ww), static_cast<float>(Height()) / static_cast<float>(wh)};
+}
+
 int Window::Width() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Math.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,6 +42,9 @@ class Window {
   // The drawable size in pixels.
   int Width() const;
   int Height() const;
+  // Drawn pixels per window unit on each axis (above 1 on HiDPI screens), for mapping the
+  // pointer, which the system reports in window units.
+  Vec2 PixelScale() const;
 
  private:
   SDL_Window* window_ = nullptr;
