@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -262,7 +263,7 @@ GameObject* MakeLoop(GameObject* parent, const std::string& name, const std::str
 void BuildShowcase() {
   ArtLibrary& art = ArtLibrary::Get();
   art.EnsureManifest();
-  AnimationLibrary::Get().LoadFolder(GameDataDir() / "content" / "showcase");
+  AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "showcase");
 
   GameObject* root = GameObject::Create("Showcase");
 

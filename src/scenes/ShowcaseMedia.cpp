@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -223,7 +224,7 @@ void AddShowcaseMedia(GameObject& showcaseRoot, GameObject& canvas) {
     a.SetVolume(0.45f);
   });
   auto* video = panel->gameObject()->AddComponent<VideoPlayer>([&](VideoPlayer& v) {
-    v.SetUrl(GameDataDir() / "videos" / "showcase.webm");
+    v.SetUrl(Application::DataPath() / "videos" / "showcase.webm");
     v.SetLooping(true);
     v.SetAspectMode(VideoAspectMode::FitInside);
     v.SetTargetImage(picture);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
@@ -277,7 +278,7 @@ TEST(AnimationClips, PropertiesReachTheRightTargets) {
 TEST(AnimatorContent, TheShippedControllersLoadWithTheirArt) {
   if (!ArtLibrary::Get().CheckInstalled().empty()) GTEST_SKIP() << ArtLibrary::Get().CheckInstalled();
   AnimationLibrary lib;
-  lib.LoadFolder(GameDataDir() / "content" / "showcase");
+  lib.LoadFolder(Application::DataPath() / "content" / "showcase");
   for (const char* name : {"Showcase.A.Pawn", "Showcase.B.Pawn", "Interface.Panel", "Interface.Fade"}) {
     auto ctl = lib.Controller(name);
     EXPECT_GE(ctl->states.size(), 2u) << name;

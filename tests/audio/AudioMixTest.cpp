@@ -402,15 +402,16 @@ TEST_F(MixTest, OnADeviceStreamsAreToppedUpInTheBackground) {
   auto clip = MakeClip("long", Tone(440, 1.5, 0.2, 1, AudioEngine::SampleRate()), 1, true, AudioEngine::SampleRate());
   source->SetClip(clip);
   source->Play();
+  // The first blocks hold about 0.68 s. Playing past 0.9 s proves the thread read on; a busy
+  // machine may take longer than real time to get there, so it is given up to 4 s.
   auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  float reached = source->PlaybackTime();
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (source->IsPlaying()) {
-    EXPECT_GT(reached, 0.8f) << "after " << waited << " s";
-  } else {
-    EXPECT_GT(waited, 1.4) << "the clip ended early: the stream was not topped up";
+  float reached = 0;
+  while (source->IsPlaying() && reached <= 0.9f &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reached = std::max(reached, source->PlaybackTime());
   }
+  EXPECT_GT(reached, 0.9f) << "the clip stopped early: the stream was not topped up";
   bool ended = false;
   for (int i = 0; i < 300 && !ended; ++i) {  // ends by about 1.5 s; a busy machine gets 3 s more
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

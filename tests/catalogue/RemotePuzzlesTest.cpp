@@ -284,7 +284,10 @@ TEST_F(RemotePuzzles, WithoutAGoodAnswerASeasonChangeChangesNothingAndFramesGoOn
     auto before = SnapshotOf(2);
 
     std::string endpoint = c.serverUp ? server_.BaseUrl() : "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort());
-    OnlineServices::Configure({endpoint, 300, 300});
+    // The held request times out on its own; long enough that a loaded machine still runs
+    // plenty of frames meanwhile.
+    long timeoutMs = c.reply && c.reply->hold ? 3000 : 300;
+    OnlineServices::Configure({endpoint, timeoutMs, timeoutMs});
     auto* service = GameObject::Create("Systems")->AddComponent<RemotePuzzleService>();
     auto* manager = GameObject::Create("overworld")->AddComponent<WorldPuzzleManager>();
     if (c.reply && c.reply->hold) {

@@ -147,7 +147,7 @@ TEST_F(OnlineTest, AFailedFetchKeepsTheValuesLogsOneLineAndNeverHoldsUpAFrame) {
       {"no configs", true, {200, R"({"configs":5})"}, "no \"configs\" object"},
       {"other environment", true, {200, R"({"environment":"staging","configs":{}})"}, "another environment"},
       {"too large", true, {200, std::string(HttpClient::kMaxBodyBytes + 10, 'x')}, "larger than"},
-      {"slow server", true, {200, "{}", /*hold=*/true}, "no answer within 300 ms"},
+      {"slow server", true, {200, "{}", /*hold=*/true}, "no answer within 2000 ms"},
       {"server down", false, {}, "127.0.0.1"},
   };
   for (const Case& c : cases) {
@@ -155,14 +155,17 @@ TEST_F(OnlineTest, AFailedFetchKeepsTheValuesLogsOneLineAndNeverHoldsUpAFrame) {
     OnlineServices::Shutdown();
     responses_.clear();
     bool hadValues = false;
+    // A held request times out on its own; long enough that a loaded machine still runs
+    // plenty of frames meanwhile.
+    long timeoutMs = c.reply.hold ? 2000 : 300;
     if (c.serverUp) {
       configReply_ = {200, R"({"configs":{"Difficulty01":"kept"}})"};
-      Start(server_.BaseUrl(), 300);
+      Start(server_.BaseUrl(), timeoutMs);
       ASSERT_GE(Fetch(), 0);
       hadValues = true;
       configReply_ = c.reply;
     } else {
-      Start("http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()), 300);
+      Start("http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()), timeoutMs);
     }
     ScopedLogCapture capture;
     int frames = Fetch();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/app/Application.h"
 #include "platform/render/ArtLibrary.h"
 #include "support/TestSupport.h"
 
@@ -96,7 +97,7 @@ TEST(ArtManifest, BadEntriesNameTheFileAndTheEntry) {
 TEST(ArtManifest, EveryNamedFileExistsInTheInstalledArt) {
   auto& art = ArtLibrary::Get();
   if (!art.CheckInstalled().empty()) GTEST_SKIP() << art.CheckInstalled();
-  art.LoadManifest(GameDataDir() / "content" / "art" / "manifest.json");
+  art.LoadManifest(Application::DataPath() / "content" / "art" / "manifest.json");
   auto paths = art.ManifestPaths();
   ASSERT_GT(paths.size(), 100u);
   for (auto& p : paths) EXPECT_TRUE(std::filesystem::exists(art.Resolve(p))) << p;

@@ -1,5 +1,7 @@
 #include "platform/render/ArtLibrary.h"
 
+#include "platform/app/Application.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -59,15 +61,6 @@ std::vector<std::string> ExpandBraces(std::string_view pattern) {
   for (const std::string& item : ExpandGroup(pattern.substr(open + 1, close - open - 1)))
     for (const std::string& tail : tails) out.push_back(head + item + tail);
   return out;
-}
-
-std::filesystem::path GameDataDir() {
-  if (const char* dir = std::getenv("RUNEBOARD_DATA_DIR"); dir && *dir) return dir;
-#ifdef RUNEBOARD_SOURCE_DATA_DIR
-  return RUNEBOARD_SOURCE_DATA_DIR;
-#else
-  return "data";
-#endif
 }
 
 ArtLibrary& ArtLibrary::Get() {
@@ -247,7 +240,7 @@ void ArtLibrary::EnsureManifest() {
     std::lock_guard guard(lock_);
     if (manifestLoaded_) return;
   }
-  LoadManifest(GameDataDir() / "content" / "art" / "manifest.json");
+  LoadManifest(Application::DataPath() / "content" / "art" / "manifest.json");
 }
 
 bool ArtLibrary::HasName(const std::string& name) const {

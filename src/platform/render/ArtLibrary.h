@@ -116,7 +116,4 @@ class ArtLibrary {
 // the zero padding. Several groups multiply out left to right; no braces: the text itself.
 std::vector<std::string> ExpandBraces(std::string_view pattern);
 
-// The game's read-only data folder: RUNEBOARD_DATA_DIR, else the source tree's data/.
-std::filesystem::path GameDataDir();
-
 }  // namespace rb
