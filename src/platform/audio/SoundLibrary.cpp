@@ -1,6 +1,5 @@
 #include "platform/audio/SoundLibrary.h"
 
-#include <cstdlib>
 
 #include "platform/core/Log.h"
 
@@ -55,9 +54,7 @@ SoundLibrary& SoundLibrary::Get() {
 std::filesystem::path SoundLibrary::Root() const {
   std::lock_guard guard(lock_);
   if (!root_.empty()) return root_;
-  for (const char* var : {"RUNEBOARD_SOUND_DIR", "RUNEBOARD_ART_DIR"})
-    if (const char* dir = std::getenv(var); dir && *dir) return dir;
-  return kDefaultRoot;
+  return wesnoth::RootFromEnvironment({"RUNEBOARD_SOUND_DIR", "RUNEBOARD_ART_DIR"});
 }
 
 void SoundLibrary::SetRoot(std::filesystem::path root) {
@@ -67,14 +64,10 @@ void SoundLibrary::SetRoot(std::filesystem::path root) {
 }
 
 std::filesystem::path SoundLibrary::Resolve(std::string_view soundPath) const {
-  std::filesystem::path p(soundPath);
-  if (p.is_absolute()) return p;
-  return (Root() / "data" / p).lexically_normal();
+  return wesnoth::Resolve(Root(), soundPath);
 }
 
-std::string SoundLibrary::PackageFor(std::string_view soundPath) {
-  return soundPath.find("core/music/") != std::string_view::npos ? kMusicPackage : kDataPackage;
-}
+std::string SoundLibrary::PackageFor(std::string_view soundPath) { return wesnoth::PackageFor(soundPath); }
 
 std::shared_ptr<AudioClip> SoundLibrary::Load(std::string_view soundPath, AudioClip::LoadMode mode) {
   std::string key(soundPath);

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/WesnothData.h"
 #include "platform/audio/AudioClip.h"
 
 namespace rb {
@@ -32,9 +33,9 @@ class SoundLibrary {
  public:
   static SoundLibrary& Get();
 
-  static constexpr const char* kDefaultRoot = "/usr/share/games/wesnoth/1.16";
-  static constexpr const char* kDataPackage = "wesnoth-1.16-data";
-  static constexpr const char* kMusicPackage = "wesnoth-1.16-music";
+  static constexpr const char* kDefaultRoot = wesnoth::kDefaultRoot;
+  static constexpr const char* kDataPackage = wesnoth::kDataPackage;
+  static constexpr const char* kMusicPackage = wesnoth::kMusicPackage;
 
   std::filesystem::path Root() const;
   void SetRoot(std::filesystem::path root);  // empty: back to the environment / default

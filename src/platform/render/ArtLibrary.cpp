@@ -1,10 +1,10 @@
 #include "platform/render/ArtLibrary.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/WesnothData.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -71,8 +71,7 @@ ArtLibrary& ArtLibrary::Get() {
 std::filesystem::path ArtLibrary::Root() const {
   std::lock_guard guard(lock_);
   if (!root_.empty()) return root_;
-  if (const char* dir = std::getenv("RUNEBOARD_ART_DIR"); dir && *dir) return dir;
-  return kDefaultRoot;
+  return wesnoth::RootFromEnvironment({"RUNEBOARD_ART_DIR"});
 }
 
 void ArtLibrary::SetRoot(std::filesystem::path root) {
@@ -83,26 +82,9 @@ void ArtLibrary::SetRoot(std::filesystem::path root) {
   ClearCache();
 }
 
-std::filesystem::path ArtLibrary::Resolve(std::string_view artPath) const {
-  std::filesystem::path p(artPath);
-  if (p.is_absolute()) return p;
-  return (Root() / "data" / p).lexically_normal();
-}
+std::filesystem::path ArtLibrary::Resolve(std::string_view artPath) const { return wesnoth::Resolve(Root(), artPath); }
 
-std::string ArtLibrary::PackageFor(std::string_view artPath) {
-  std::string p(artPath);
-  if (p.find("core/music/") != std::string::npos) return kMusicPackage;
-  auto slash = p.find_last_of('/');
-  std::string file = slash == std::string::npos ? p : p.substr(slash + 1);
-  if (p.find("fonts") != std::string::npos) {
-    // The data package links most fonts from Debian's font packages.
-    if (file.rfind("Lato", 0) == 0) return "fonts-lato";
-    if (file.rfind("DejaVu", 0) == 0) return "fonts-dejavu-core";
-    if (file.rfind("Oldania", 0) == 0) return "fonts-adf-oldania";
-    if (file.rfind("DroidSansFallback", 0) == 0) return "fonts-droid-fallback";
-  }
-  return kDataPackage;
-}
+std::string ArtLibrary::PackageFor(std::string_view artPath) { return wesnoth::PackageFor(artPath); }
 
 std::string ArtLibrary::CheckInstalled() const {
   auto root = Root();

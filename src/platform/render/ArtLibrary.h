@@ -16,6 +16,8 @@
 // to install.
 #pragma once
 
+#include "platform/app/WesnothData.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,9 +48,9 @@ class ArtLibrary {
  public:
   static ArtLibrary& Get();
 
-  static constexpr const char* kDefaultRoot = "/usr/share/games/wesnoth/1.16";
-  static constexpr const char* kDataPackage = "wesnoth-1.16-data";
-  static constexpr const char* kMusicPackage = "wesnoth-1.16-music";
+  static constexpr const char* kDefaultRoot = wesnoth::kDefaultRoot;
+  static constexpr const char* kDataPackage = wesnoth::kDataPackage;
+  static constexpr const char* kMusicPackage = wesnoth::kMusicPackage;
 
   std::filesystem::path Root() const;
   void SetRoot(std::filesystem::path root);  // empty: back to the environment / default
