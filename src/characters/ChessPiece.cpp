@@ -4,6 +4,7 @@
 
 #include "audio/PieceSoundManager.h"
 #include "characters/PawnKingRook.h"
+#include "characters/Stepping.h"
 #include "common/AnimSynchronizer.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
@@ -243,15 +244,11 @@ Sequence ChessPiece::CharacterWalks(Vec2 newPosition, Callback finishedAnimation
   FaceTowards(newPosition.x);
   for (;;) {
     Vec3 p = transform()->Position();
-    if (SamePlace(p.x, newPosition.x) && SamePlace(p.y, newPosition.y)) {
+    if (Arrived(p, newPosition)) {
       transform()->SetPosition({newPosition.x, newPosition.y, 0});
       break;
     }
-    float step = MoveSpeed * Time::DeltaTime();
-    p.x = mathf::MoveTowards(p.x, newPosition.x, step);
-    p.y = mathf::MoveTowards(p.y, newPosition.y, step);
-    p.z = 0;
-    transform()->SetPosition(p);
+    transform()->SetPosition(StepEachAxis(p, newPosition, MoveSpeed * Time::DeltaTime()));
     SetRighLayer();
     co_await EndOfFrame();
   }

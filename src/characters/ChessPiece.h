@@ -101,9 +101,6 @@ class ChessPiece : public Behaviour {
   void SetFlip(bool flip);
   void FaceTowards(float x);
   Vec2 Position2D() const;
-  // Position comparisons of the scenes: the board's positions go through parent transforms, so
-  // "exactly there" means within a hair.
-  static bool SamePlace(float a, float b) { return a == b || std::fabs(a - b) < 1e-4f; }
 
   Ref<PieceSoundManager> _soundManager;
   Ref<Board> _board;

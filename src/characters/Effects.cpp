@@ -1,6 +1,7 @@
 #include "characters/Effects.h"
 
 #include "characters/ChessPiece.h"
+#include "characters/Stepping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -57,12 +58,8 @@ void ShootArrow::ShootMe(ChessPiece* enemy) {
 Sequence ShootArrow::Fly(Vec2 aim, Ref<ChessPiece> enemy) {
   for (;;) {
     Vec3 p = transform()->Position();
-    if (std::fabs(p.x - aim.x) < 1e-4f && std::fabs(p.y - aim.y) < 1e-4f) break;
-    float step = moveSpeed * Time::DeltaTime();
-    p.x = mathf::MoveTowards(p.x, aim.x, step);
-    p.y = mathf::MoveTowards(p.y, aim.y, step);
-    p.z = 0;
-    transform()->SetPosition(p);
+    if (Arrived(p, aim)) break;
+    transform()->SetPosition(StepEachAxis(p, aim, moveSpeed * Time::DeltaTime()));
     SetRighLayer();
     co_await EndOfFrame();
   }
