@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "characters/TeamContent.h"
+#include "engine/StockFishAIController.h"
+#include "match/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
@@ -45,6 +47,25 @@ struct Options {
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
+  std::string mode;     // empty: the set-up screen decides (two players when PlayScene is opened directly)
+  int difficulty = -1;  // -1: the stored one
+  long matches = 0;     // quit after this many finished matches (0: never)
+};
+
+rb::GameModes ModeFromName(const std::string& name) {
+  if (name == "SinglePlayer") return rb::GameModes::SinglePlayer;
+  if (name == "Simulation") return rb::GameModes::Simulation;
+  return rb::GameModes::LocalMultiplayer;
+}
+
+// Counts finished matches for --matches. The match controller's end event loses its
+// subscribers with the controller, so the counter subscribes again after every scene load.
+struct MatchCounter : rb::Trackable {
+  long finished = 0;
+  void Listen() {
+    rb::GameManager::GameEnded.RemoveAll(this);
+    rb::GameManager::GameEnded.Add(this, [this](rb::Player*) { ++finished; });
+  }
 };
 
 // The teams the content offers, for --help.
@@ -108,6 +129,9 @@ int Run(const Options& options) {
   play.name1 = options.name1;
   play.name2 = options.name2;
   play.maxRounds = options.maxRounds;
+  if (!options.mode.empty()) rb::PlayerOptions::SetChosenGameMode(ModeFromName(options.mode));
+  else if (options.scene == "PlayScene") rb::PlayerOptions::SetChosenGameMode(rb::GameModes::LocalMultiplayer);
+  if (options.difficulty >= 0) rb::PlayerOptions::SetDifficulty(options.difficulty);
   if (options.scene == "PlayScene") {
     if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
       rb::Log::Error("{}", problem);
@@ -130,6 +154,8 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  MatchCounter counter;
+  runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
   runtime.LoadSceneNow(options.scene);
 
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
@@ -152,10 +178,16 @@ int Run(const Options& options) {
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (rb::Application::QuitRequested()) break;
+    if (options.matches > 0 && counter.finished >= options.matches) {
+      rb::Log::Info("{} finished matches: closing as asked", counter.finished);
+      break;
+    }
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
+  // A search still thinking is stopped rather than waited for.
+  rb::StockFishAIController::StopSearches();
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
 }
@@ -170,7 +202,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Stop after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
-  app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
+  auto* sceneOption = app.add_option("--scene", options.scene,
+                                     "The scene to open: MainMenu, MatchSetup, PlayScene, Showcase (default: MainMenu, "
+                                     "or PlayScene with --mode)");
   app.add_option("--screenshot", options.screenshot,
                  "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
   app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
@@ -183,14 +217,29 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
   app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
   app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
-  auto* match = "Two-player match (--scene PlayScene)";
+  auto* match = "Match (--scene PlayScene, and the matches started from the menus)";
+  app.add_option("--mode", options.mode,
+                 "What PlayScene plays: SinglePlayer (you against the computer), LocalMultiplayer (two people), "
+                 "Simulation (the computer against itself); opens PlayScene unless --scene says otherwise")
+      ->check(CLI::IsMember({"SinglePlayer", "LocalMultiplayer", "Simulation"}))
+      ->group(match);
+  app.add_option("--difficulty", options.difficulty,
+                 "The computer's strength, 0 (gentle) to 100 (full strength, 5 s a move), kept as your preference")
+      ->check(CLI::Range(0, 100))
+      ->group(match);
+  app.add_option("--matches", options.matches,
+                 "Close the game after this many finished matches (a simulation starts the next one by itself)")
+      ->check(CLI::PositiveNumber)
+      ->group(match);
   app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
   app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);
   app.add_option("--orientation", options.orientation,
                  "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
       ->check(CLI::IsMember({"JRPG", "Classic"}))
       ->group(match);
-  app.add_option("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start")->group(match);
+  app.add_option("--fen", options.fen,
+                 "Start from this position instead of the normal start (any mode; two people start with White to move)")
+      ->group(match);
   app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
   app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
   app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
@@ -198,6 +247,7 @@ int main(int argc, char** argv) {
       ->group(match);
   app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
+  if (sceneOption->count() == 0) options.scene = options.mode.empty() ? rb::kStartScene : "PlayScene";
 
   try {
     return Run(options);
