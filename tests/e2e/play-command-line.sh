@@ -32,6 +32,23 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
 grep -q "starts with White" <<<"$msg" || fail "no message about the side to move: $msg"
 
+for bad in "--difficulty 101" "--difficulty -1" "--mode Nonsense" "--matches 0"; do
+  # shellcheck disable=SC2086
+  msg=$("$bin" $bad --headless --frames 1 --user-dir "$user" 2>&1); code=$?
+  [ $code -ne 0 ] || fail "$bad was accepted"
+  grep -q -- "${bad%% *}" <<<"$msg" || fail "the message for $bad does not name the option: $msg"
+  [ "$(grep -c . <<<"$msg")" -le 2 ] || fail "more than one message for $bad: $msg"
+done
+
+msg=$("$bin" --headless --frames 2 --user-dir "$user" 2>&1) || fail "a plain headless start: $msg"
+grep -q 'opening the scene "MainMenu"' <<<"$msg" || fail "a plain start does not open the main menu: $msg"
+
+# Two simulated matches back to back, then the game closes by itself.
+msg=$(timeout 120 "$bin" --mode Simulation --fen "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1" --difficulty 60 --matches 2 \
+  --headless --user-dir "$user" 2>&1); code=$?
+[ $code -eq 0 ] || fail "the simulation run ended with $code: $msg"
+grep -q "2 finished matches" <<<"$msg" || fail "the simulation run did not count two matches: $msg"
+
 shot="$out/play-command-line.png"
 rm -f "$shot"
 "$bin" --scene PlayScene --headless --screenshot "$shot" --settle 1.0 --user-dir "$user" \
