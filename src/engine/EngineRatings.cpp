@@ -19,6 +19,10 @@ bool& ShippedRead() {
   static bool read = false;
   return read;
 }
+std::filesystem::path& FileInUse() {
+  static std::filesystem::path file;
+  return file;
+}
 
 }  // namespace
 
@@ -47,7 +51,10 @@ std::optional<EngineRatings> EngineRatings::FromFile(const std::filesystem::path
 const std::optional<EngineRatings>& EngineRatings::Shipped() {
   if (!ShippedRead()) {
     ShippedRead() = true;
-    if (auto data = Application::FindDataPath()) ShippedSlot() = FromFile(*data / "content" / "engine" / "ratings.json");
+    if (!FileInUse().empty())
+      ShippedSlot() = FromFile(FileInUse());
+    else if (auto data = Application::FindDataPath())
+      ShippedSlot() = FromFile(*data / "content" / "engine" / "ratings.json");
   }
   return ShippedSlot();
 }
@@ -66,6 +73,11 @@ const EngineRatings::Band* EngineRatings::BandFor(int difficulty) const {
 std::string EngineRatings::RatingText(int difficulty) const {
   const Band* band = BandFor(difficulty);
   return band ? fmt::format("≈ {}", band->elo) : std::string();
+}
+
+void EngineRatings::UseFile(std::filesystem::path file) {
+  FileInUse() = std::move(file);
+  Reload();
 }
 
 std::string EngineRatings::ShippedRatingText(int difficulty) {

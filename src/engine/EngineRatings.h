@@ -27,9 +27,12 @@ class EngineRatings {
 
   // The table from a file; nullopt when it is missing, or (logged) when it is malformed.
   static std::optional<EngineRatings> FromFile(const std::filesystem::path& file);
-  // The shipped table, read once per process (Reload() reads it again).
+  // The shipped table (or the file given to UseFile), read once per process; Reload() reads
+  // it again.
   static const std::optional<EngineRatings>& Shipped();
   static void Reload();
+  // Reads this file instead of the shipped one (tests, tools); empty: the shipped one again.
+  static void UseFile(std::filesystem::path file);
 
   // The band holding a difficulty, if any.
   const Band* BandFor(int difficulty) const;

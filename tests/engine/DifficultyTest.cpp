@@ -86,10 +86,7 @@ class DifficultyPanel : public MatchWorld {
     Localization::SetLanguage("English");
     for (int i = 0; i < 10; ++i) pictures.push_back(std::make_shared<Sprite>());
   }
-  void TearDown() override {
-    Application::SetDataPath({});
-    EngineRatings::Reload();
-  }
+  void TearDown() override { EngineRatings::UseFile({}); }
 
   DifficultyScript* Build() {
     GameObject* canvas = ui::MakeCanvas("Canvas");
@@ -118,13 +115,14 @@ class DifficultyPanel : public MatchWorld {
 
 TEST_F(DifficultyPanel, ShowsTheStoredLevelAndFollowsSliderAndStore) {
   PlayerOptions::SetDifficulty(57);
+  EngineRatings::UseFile(MakeScratchDir("no-ratings") / "ratings.json");
   DifficultyScript* panel = Build();
   EXPECT_EQ(panel->FoundSlider(), slider) << "found among the panel's children";
   EXPECT_EQ(slider->Value(), 57);
   EXPECT_EQ(number->text, "Difficulty: 57");
   EXPECT_EQ(name->text, OpponentNames::NameAt(57));
   EXPECT_EQ(image->GetSprite(), pictures[5]);
-  EXPECT_EQ(rating->text, "") << "no rating table shipped in this data folder";
+  EXPECT_EQ(rating->text, "") << "without a rating table nothing is shown";
 
   slider->SetValue(100);  // as the player drags it
   EXPECT_EQ(PlayerOptions::Difficulty(), 100);
@@ -143,10 +141,7 @@ TEST_F(DifficultyPanel, ShowsTheStoredLevelAndFollowsSliderAndStore) {
 }
 
 TEST_F(DifficultyPanel, ShowsTheRatingEstimateWhenTheTableExists) {
-  auto data = MakeScratchDir("ratings-data");
-  WriteFile(data / "content" / "engine" / "ratings.json", kTable);
-  Application::SetDataPath(data);
-  EngineRatings::Reload();
+  EngineRatings::UseFile(WriteFile(MakeScratchDir("ratings-data") / "ratings.json", kTable));
   PlayerOptions::SetDifficulty(5);
   Build();
   EXPECT_EQ(rating->text, "≈ 850");

@@ -2,6 +2,7 @@
 // a script, and can hold a search until the test lets it return.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fmt/format.h>
@@ -34,11 +35,18 @@ class FakeEngineLibrary : public EngineLibrary {
     std::unique_lock lock(mutex_);
     calls_.push_back("search");
     searchThreads_.push_back(std::this_thread::get_id());
+    searched_.notify_all();
     released_.wait(lock, [this] { return !holding_; });
     if (results_.empty()) return StockfishDemo::NoMove;
     int r = results_.front();
     results_.pop_front();
     return r;
+  }
+
+  // Waits (a few seconds at most) until `n` searches have begun on their threads.
+  bool WaitForSearches(int n) {
+    std::unique_lock lock(mutex_);
+    return searched_.wait_for(lock, std::chrono::seconds(10), [&] { return static_cast<int>(searchThreads_.size()) >= n; });
   }
 
   void Answer(int result) {
@@ -82,6 +90,7 @@ class FakeEngineLibrary : public EngineLibrary {
   }
   std::mutex mutex_;
   std::condition_variable released_;
+  std::condition_variable searched_;
   bool holding_ = false;
   std::deque<int> results_;
   std::vector<std::string> calls_;

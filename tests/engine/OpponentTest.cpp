@@ -81,6 +81,7 @@ TEST_F(Opponent, ASecondControllerLeavesTheLibraryAloneAndBothReportEveryMove) {
   fake->Hold();
   fake->Answer(FakeEngineLibrary::Result(12, 28));  // e2e4 for White's search
   Start(kStartFen, GameModes::Simulation);
+  ASSERT_TRUE(fake->WaitForSearches(1));
   EXPECT_EQ(fake->Calls(), std::vector<std::string>({"init -20 0 " + std::string(kStartFen), "search"}))
       << "player 1 starts the library";
   auto* second = dynamic_cast<StockFishAIController*>(gm->Player2());
@@ -191,7 +192,7 @@ TEST_F(Opponent, ShowsAResultAsThreeTapsStartingHalfASecondAfterItArrives) {
   Start(kComputerOpens, GameModes::SinglePlayer);
   ASSERT_EQ(GameManager::ActivePlayer(), White());
   ASSERT_FALSE(White()->IsHuman());
-  EXPECT_EQ(fake->Count("search"), 1);
+  ASSERT_TRUE(fake->WaitForSearches(1));
   Tile* from = TileAt("e2");
   Tile* to = TileAt("e4");
   from->OnPointerPress();  // the person cannot move the computer's pieces
@@ -227,6 +228,7 @@ TEST_F(Opponent, ASearchWithoutAMoveTapsNothingAndSaysSoOnce) {
     ScopedLogCapture log;
     fake->Answer(result);
     Start(kComputerOpens, GameModes::SinglePlayer);
+    StockFishAIController::WaitForSearches();
     driver.RunFor(2.0);
     EXPECT_TRUE(journal.moves.empty());
     EXPECT_EQ(TileAt("e2")->ActualState, TileStates::Selectable) << "not even the from-tile was tapped";
