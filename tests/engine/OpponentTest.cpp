@@ -8,6 +8,7 @@
 #include "engine/FakeEngineLibrary.h"
 #include "engine/StockFishAIController.h"
 #include "match/MatchWorld.h"
+#include "menus/IngameMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 
@@ -221,6 +222,22 @@ TEST_F(Opponent, ShowsAResultAsThreeTapsStartingHalfASecondAfterItArrives) {
   ASSERT_TRUE(FinishTurn());
   EXPECT_EQ(fake->Count("move 12 28"), 1);
   EXPECT_EQ(GameManager::ActivePlayer(), Black());
+}
+
+TEST_F(Opponent, OnlyAPersonCanGiveUp) {
+  fake->Hold();
+  Start(kComputerOpens, GameModes::SinglePlayer);
+  auto* menu = GameObject::Create("Menus")->AddComponent<IngameMenu>();
+  driver.Step();
+  menu->Surrender();
+  EXPECT_TRUE(journal.ended.empty()) << "the computer's turn ignores the button";
+  fake->Answer(FakeEngineLibrary::Result(12, 28));
+  DeliverResults();
+  ASSERT_TRUE(FinishTurn());
+  ASSERT_EQ(GameManager::ActivePlayer(), Black());
+  menu->Surrender();
+  ASSERT_EQ(journal.ended.size(), 1u);
+  EXPECT_EQ(journal.ended[0].first, Black()) << "the person to move loses";
 }
 
 TEST_F(Opponent, ASearchWithoutAMoveTapsNothingAndSaysSoOnce) {
