@@ -1,4 +1,4 @@
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@
 #include "positions/FEN2StartpositionCollectionConverter.h"
 #include "positions/StartpositionCollection.h"
 #include "positions/catalogue/Puzzle.h"
-#include "scenes/PlayBoard.h"
+#include "scenes/play/PlayBoard.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
 #include "settings/UIData.h"

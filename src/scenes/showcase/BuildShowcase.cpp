@@ -16,7 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
-#include "scenes/ShowcaseMedia.h"
+#include "scenes/showcase/ShowcaseMedia.h"
 
 namespace rb {
 

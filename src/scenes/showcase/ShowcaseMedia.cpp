@@ -1,7 +1,7 @@
 // The sound-and-video part of the showcase: the characters' blows, hits and deaths with a
 // random pitch on top of each other, a crackling brazier, music that fades from track to
 // track, and a looping video with its own chimes in a small panel.
-#include "scenes/ShowcaseMedia.h"
+#include "scenes/showcase/ShowcaseMedia.h"
 
 #include <string>
 #include <vector>
