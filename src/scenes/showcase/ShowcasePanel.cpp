@@ -10,7 +10,7 @@ namespace rb::showcase {
 namespace {
 
 Text* MakeTitleAndCameraLabel(Transform* c) {
-  Image* banner = ui::MakePanel(c, "Title banner", {430, 64}, {20, -18}, "parts.panel.translucent", {0, 1});
+  Image* banner = ui::MakePanel(c, "Title banner", {430, 64}, {20, -18}, "ui.panel.translucent", {0, 1});
   banner->GetComponent<RectTransform>()->pivot = {0, 1};
   Text* title = ui::MakeText(banner->transform(), "Title", "Runeboard  \u2014  Showcase", 30, {410, 60}, {0, 0});
   title->font = "title";
@@ -36,10 +36,10 @@ void MakeUpperWidgets(Transform* p, ShowcaseInterface& parts) {
   for (const ColourChoice& ch : kColourChoices)
     parts.colourButtons.push_back(ui::MakeButton(row->transform(), ch.name, ch.name, {90, 34}, {0, 0}));
 
-  parts.attack = ui::MakeButton(p, "Attack", "Attack!", {250, 50}, {-62, -248}, "parts.button.large", {0.5f, 1});
+  parts.attack = ui::MakeButton(p, "Attack", "Attack!", {250, 50}, {-62, -248}, "ui.button.large", {0.5f, 1});
   parts.help = ui::MakeIconButton(p, "Help", "icon.help", {40, 40}, {150, -248}, {0.5f, 1});
-  parts.switchCam = ui::MakeButton(p, "Switch camera", "Switch camera", {190, 34}, {-100, -306}, "parts.button", {0.5f, 1});
-  auto* locked = ui::MakeButton(p, "Locked", "Locked", {190, 34}, {100, -306}, "parts.button", {0.5f, 1});
+  parts.switchCam = ui::MakeButton(p, "Switch camera", "Switch camera", {190, 34}, {-100, -306}, "ui.button", {0.5f, 1});
+  auto* locked = ui::MakeButton(p, "Locked", "Locked", {190, 34}, {100, -306}, "ui.button", {0.5f, 1});
   locked->SetInteractable(false);
 }
 
