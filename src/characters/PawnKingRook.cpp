@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/Player.h"

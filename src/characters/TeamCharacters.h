@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "characters/TeamJson.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Template.h"

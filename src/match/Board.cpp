@@ -1,7 +1,7 @@
 #include "match/Board.h"
 
 #include "characters/ChessPiece.h"
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "match/Tile.h"

@@ -12,7 +12,7 @@
 #include "audio/PieceSoundManager.h"
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "characters/Pieces.h"
 #include "characters/PawnKingRook.h"
 #include "match/Board.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TeamColor.h"
