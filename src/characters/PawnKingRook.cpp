@@ -212,7 +212,7 @@ void Rook::MoveToPosition(Vec2 newPosition) {
   LogAndPassOn("Rook.MoveToPosition", [&] {
     King* king = nullptr;
     for (Tile* t : BoardScript()->Tiles()) {
-      ChessPiece* c = t->Piece.get();
+      ChessPiece* c = AsChessPiece(t->Piece.get());
       if (c && IsExactly<King>(c) && c->GetOwner() == GetOwner()) {
         king = static_cast<King*>(c);
         break;

@@ -21,6 +21,7 @@
 #include "match/Player.h"
 #include "match/Tile.h"
 #include "menus/MenuStateHandler.h"
+#include "menus/TradePieceMenu.h"
 #include "overworld/OverworldManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -84,7 +85,7 @@ struct BoardQueries {
     return nullptr;
   }
   Tile* TileAt(const char* square) const { return TileAt(Sq(square)); }
-  ChessPiece* CharacterAt(const char* square) const { return TileAt(square)->Piece.get(); }
+  ChessPiece* CharacterAt(const char* square) const { return AsChessPiece(TileAt(square)->Piece.get()); }
   PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
   Vec3 WorldOf(const char* square) const { return TileAt(square)->transform()->Position(); }
   Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }

@@ -1,5 +1,6 @@
 #include "audio/SoundeffectController.h"
 #include "match/MatchComponents.h"
+#include "menus/TradePieceMenu.h"
 #include "menus/IngameMenu.h"
 #include "menus/MenuController.h"
 #include "menus/MenuStateHandler.h"

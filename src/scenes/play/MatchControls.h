@@ -4,6 +4,7 @@
 #include "characters/Effects.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
+#include "menus/TradePieceMenu.h"
 #include "match/Tile.h"
 #include "match/Board.h"
 #include "menus/IngameMenu.h"
