@@ -17,6 +17,7 @@
 #include "characters/PawnKingRook.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
+#include "match/EngineOpponent.h"
 #include "match/MatchComponents.h"
 #include "match/Player.h"
 #include "match/Tile.h"
@@ -31,6 +32,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "positions/catalogue/Puzzle.h"
 #include "rules/BoardModel.h"
+#include "rules/CoordinateNotation.h"
 #include "settings/PlayerOptions.h"
 
 namespace rb::testing {
@@ -38,7 +40,7 @@ namespace rb::testing {
 inline constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // "e2" → (1, 4)
-inline BoardPosition Sq(const char* name) { return {name[1] - '1', name[0] - 'a'}; }
+inline BoardPosition Sq(const char* name) { return ParseSquare(name).value(); }
 
 // Everything a test wants to know about what happened, with the game time it happened at.
 struct MatchJournal : Trackable {
