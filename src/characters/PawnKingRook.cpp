@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "match/PieceCollection.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
+#include "match/PieceCollection.h"
 #include "match/Player.h"
 #include "match/Tile.h"
 #include "platform/core/GameObject.h"

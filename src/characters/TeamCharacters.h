@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "match/PieceCollection.h"
 #include "characters/TeamJson.h"
+#include "match/PieceCollection.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Template.h"
 

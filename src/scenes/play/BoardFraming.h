@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"

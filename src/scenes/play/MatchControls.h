@@ -2,12 +2,12 @@
 #pragma once
 
 #include "characters/Effects.h"
+#include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
-#include "menus/TradePieceMenu.h"
 #include "match/Tile.h"
-#include "match/Board.h"
 #include "menus/IngameMenu.h"
+#include "menus/TradePieceMenu.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Widgets.h"
 

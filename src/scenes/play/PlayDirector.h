@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+
 #include "match/GameManager.h"
 #include "platform/core/Core.h"
 #include "positions/catalogue/Puzzle.h"

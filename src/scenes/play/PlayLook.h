@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
 #include "match/GameManager.h"
-#include "match/Player.h"
 #include "match/PieceCollection.h"
+#include "match/Player.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TeamColor.h"

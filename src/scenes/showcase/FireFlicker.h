@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "platform/core/Core.h"
 #include "platform/render/Light2D.h"
 

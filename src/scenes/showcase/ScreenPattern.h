@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 #include "platform/core/Core.h"
 #include "platform/render/Texture.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 #include <fmt/format.h>
-#include "platform/core/Core.h"
+
 #include "platform/anim/Animation.h"
+#include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cmath>
-#include "platform/core/Core.h"
+
 #include "platform/anim/Animation.h"
+#include "platform/core/Core.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/showcase/ShowcaseLayout.h"
 
