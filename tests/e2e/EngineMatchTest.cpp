@@ -12,6 +12,7 @@
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
 #include "match/MatchWorld.h"
+#include "menus/TradePieceMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 

@@ -9,6 +9,7 @@
 #include "engine/StockFishAIController.h"
 #include "match/MatchWorld.h"
 #include "menus/IngameMenu.h"
+#include "menus/TradePieceMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 
