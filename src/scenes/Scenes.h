@@ -9,11 +9,13 @@ class Runtime;
 
 void RegisterAllScenes(Runtime& runtime);
 
-// The scene a fresh start opens when no other is asked for: a match for two players.
-inline constexpr const char* kStartScene = "PlayScene";
+// The scene a fresh start opens when no other is asked for.
+inline constexpr const char* kStartScene = "MainMenu";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
-void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
+void BuildPlayScene();  // play/PlayScene.h: PlaySetup says what it plays, PlayerOptions::ChosenGameMode how
+void BuildMainMenu();   // mainmenu/: data/content/mainmenu/mainmenu.json
+void BuildMatchSetup(); // matchsetup/: data/content/matchsetup/matchsetup.json
 
 }  // namespace rb

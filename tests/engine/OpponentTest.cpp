@@ -96,7 +96,7 @@ TEST_F(Opponent, ASecondControllerLeavesTheLibraryAloneAndBothReportEveryMove) {
   DeliverResults();
   ASSERT_TRUE(FinishTurn());
   EXPECT_EQ(fake->Count("move 12 28"), 2) << "both controllers report the move";
-  EXPECT_EQ(fake->Count("search"), 1) << "Black searched as its turn came";
+  EXPECT_TRUE(fake->WaitForSearches(2)) << "Black searches as its turn comes";
 }
 
 TEST_F(Opponent, AControllerOfAClearedMatchDoesNotCountAsSecond) {

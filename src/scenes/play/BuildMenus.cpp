@@ -15,6 +15,7 @@
 #include "scenes/play/PlayBuilders.h"
 #include "scenes/play/PlayLook.h"
 #include "scenes/play/PromotionPortraits.h"
+#include "scenes/play/SimulationLoop.h"
 #include "settings/UIData.h"
 
 namespace rb::play {
@@ -58,6 +59,7 @@ TradePieceMenu* MakePromotionChoice(const MenuPanel& promo) {
 struct GameOverParts {
   Text* text = nullptr;
   Button* playAgain = nullptr;
+  Button* mainMenu = nullptr;
 };
 
 // See-through, so the final position stays readable behind it.
@@ -69,8 +71,10 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
   parts.text->font = "title";
   parts.text->color = ui::kGold;
   Text* winnerText = ui::MakeText(over.content, "Winner", "", 19, {530, 28}, {0, -122}, TextAnchor::MiddleCenter, {0.5f, 1});
-  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 34}, "ui.button.large",
+  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {-115, 34}, "ui.button.large",
                                    {0.5f, 0});
+  parts.mainMenu = ui::MakeButton(over.content, "Game over main menu", Tr("MainMenuButton"), {210, 44}, {115, 34},
+                                  "ui.button.large", {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;
     s.winner = winnerText;
@@ -114,10 +118,11 @@ MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, V
 
 void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
   Transform* c = &canvas;
-  // In-game menu: surrender and restart.
-  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {300, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
-  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-70, 0});
-  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {70, 0});
+  // In-game menu: surrender, restart, back to the main menu.
+  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {440, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-140, 0});
+  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {0, 0});
+  Button* mainMenu = ui::MakeButton(ingame.content, "Main menu", Tr("MainMenuButton"), {132, 38}, {140, 0});
 
   MenuPanel promo = MakeMenuPanel(c, "Promotion", {600, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
   TradePieceMenu* trade = MakePromotionChoice(promo);
@@ -146,6 +151,9 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
   surrender->OnClick.Add(controls, &MatchControls::GiveUp);
   restart->OnClick.Add(controls, &MatchControls::Retry);
   gameOver.playAgain->OnClick.Add(controls, &MatchControls::Retry);
+  mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  gameOver.mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  canvas.gameObject()->AddComponent<SimulationLoop>([&](SimulationLoop& s) { s.controls = controls; });
 
   MakeFade(canvas);
 }

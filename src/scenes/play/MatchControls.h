@@ -5,6 +5,7 @@
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
+#include "match/Player.h"
 #include "match/Tile.h"
 #include "menus/IngameMenu.h"
 #include "menus/TradePieceMenu.h"
@@ -22,17 +23,21 @@ class MatchControls : public Behaviour {
   Ref<IngameMenu> menu;
   Ref<TradePieceMenu> promotion;
   Ref<Button> surrender, restart, playAgain;
+  static constexpr const char* kMainMenuScene = "MainMenu";
 
   void Retry() {
     if (_retrying || !gm) return;
     gm->RetryGame();
   }
+  // The scene goes, and with it the match (a search still running finds nobody to tell).
+  void ToMainMenu() { Runtime::Get().LoadScene(kMainMenuScene); }
   void GiveUp() {
     if (!CanSurrender() || !menu) return;
     menu->Surrender();
   }
   bool CanSurrender() const {
-    if (_retrying || GameManagerData::GameIsPaused || !GameManager::ActivePlayer() || !gm || !gm->GetBoard()) return false;
+    Player* active = GameManager::ActivePlayer();
+    if (_retrying || GameManagerData::GameIsPaused || !active || !active->IsHuman() || !gm || !gm->GetBoard()) return false;
     for (Tile* t : gm->GetBoard()->Tiles())
       if (t->IsClickable) return true;
     return false;
