@@ -42,14 +42,14 @@ void MakeTitle(Transform* canvas) {
 // The leave-game dialog, closed until Quit opens it.
 MenuController* MakeLeaveDialog(Transform* canvas) {
   play::MenuPanel dialog =
-      play::MakeMenuPanel(canvas, "Leave the game", {440, 170}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
+      play::MakeMenuPanel(canvas, "Leave the game", {460, 320}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, "ui.panel");
   Text* question = ui::MakeText(dialog.content, "Leave question", Localization::Translate("LeaveTitle"), 26, {400, 50},
-                                {0, -44}, TextAnchor::MiddleCenter, {0.5f, 1});
+                                {0, -100}, TextAnchor::MiddleCenter, {0.5f, 1});
   question->font = "title";
   question->color = ui::kGold;
-  Button* cancel = ui::MakeButton(dialog.content, "Cancel", Localization::Translate("Cancel"), {160, 44}, {-90, 34},
+  Button* cancel = ui::MakeButton(dialog.content, "Cancel", Localization::Translate("Cancel"), {160, 48}, {-95, 40},
                                   "ui.button.large", {0.5f, 0});
-  Button* leave = ui::MakeButton(dialog.content, "Leave", Localization::Translate("Leave"), {160, 44}, {90, 34},
+  Button* leave = ui::MakeButton(dialog.content, "Leave", Localization::Translate("Leave"), {160, 48}, {95, 40},
                                  "ui.button.large", {0.5f, 0});
   MenuController* controller = dialog.controller;
   cancel->OnClick.Add(controller, [controller] { controller->CloseMenu(); });
