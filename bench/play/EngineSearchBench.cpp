@@ -3,7 +3,7 @@
 // The frame loop never waits for the engine, so the two should match: the 99th percentile
 // while it searches within 1 ms of the one without. Reports median and p99 (ms) as counters.
 //
-//   build/<dir>/bench/play/engine_search_bench --benchmark_min_time=5
+//   build/<dir>/bench/play/engine_search_bench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -39,8 +39,8 @@ bool Open(rb::FrameDriver& driver, const char* fen) {
   return true;
 }
 
-void Frames(benchmark::State& state, bool searching) {
-  auto renderer = rb::bench::PrepareFrameBench(state, Backend::Software);
+void Frames(benchmark::State& state, bool searching, Backend backend) {
+  auto renderer = rb::bench::PrepareFrameBench(state, backend);
   if (!renderer) return;
   if (!rb::StockfishDemo::IsAvailable()) {
     state.SkipWithError("the engine library is not there");
@@ -51,7 +51,7 @@ void Frames(benchmark::State& state, bool searching) {
   rb::FrameDriver driver;
   rb::InputSystem input(&driver.runtime());
   rb::RegisterAllScenes(driver.runtime());
-  driver.runtime().AddSystem(renderer.get());
+  if (backend != Backend::None) driver.runtime().AddSystem(renderer.get());
 
   std::vector<double> frames;
   bool open = false;
@@ -74,11 +74,15 @@ void Frames(benchmark::State& state, bool searching) {
   rb::bench::ReportFrameTimes(state, std::move(frames));
 }
 
-void BM_FramesWhileTheEngineSearches(benchmark::State& state) { Frames(state, true); }
-void BM_FramesWithoutASearch(benchmark::State& state) { Frames(state, false); }
+void BM_FramesWithoutASearch(benchmark::State& state) { Frames(state, false, Backend::Software); }
+void BM_FramesWhileTheEngineSearches(benchmark::State& state) { Frames(state, true, Backend::Software); }
+void BM_FramesWithoutASearchNoDrawing(benchmark::State& state) { Frames(state, false, Backend::None); }
+void BM_FramesWhileTheEngineSearchesNoDrawing(benchmark::State& state) { Frames(state, true, Backend::None); }
 
 }  // namespace
 
-BENCHMARK(BM_FramesWithoutASearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FramesWhileTheEngineSearches)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FramesWithoutASearch)->Unit(benchmark::kMillisecond)->MinTime(10.0);
+BENCHMARK(BM_FramesWhileTheEngineSearches)->Unit(benchmark::kMillisecond)->MinTime(10.0);
+BENCHMARK(BM_FramesWithoutASearchNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_FramesWhileTheEngineSearchesNoDrawing)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK_MAIN();
