@@ -132,11 +132,14 @@ int Run(const Options& options) {
   if (!options.mode.empty()) rb::PlayerOptions::SetChosenGameMode(ModeFromName(options.mode));
   else if (options.scene == "PlayScene") rb::PlayerOptions::SetChosenGameMode(rb::GameModes::LocalMultiplayer);
   if (options.difficulty >= 0) rb::PlayerOptions::SetDifficulty(options.difficulty);
-  if (options.scene == "PlayScene") {
-    if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
-      rb::Log::Error("{}", problem);
-      return 2;
-    }
+  // The match options hold for the matches the menus start too: refused before any window opens.
+  // The side to move matters only for two people, so it is checked once the mode is known.
+  const bool modeKnown = options.scene == "PlayScene" || !options.mode.empty();
+  if (std::string problem =
+          rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
+      !problem.empty()) {
+    rb::Log::Error("{}", problem);
+    return 2;
   }
 
   std::unique_ptr<rb::Window> window;

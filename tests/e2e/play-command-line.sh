@@ -43,6 +43,11 @@ done
 msg=$("$bin" --headless --frames 2 --user-dir "$user" 2>&1) || fail "a plain headless start: $msg"
 grep -q 'opening the scene "MainMenu"' <<<"$msg" || fail "a plain start does not open the main menu: $msg"
 
+"$bin" --mode SinglePlayer --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" --headless --frames 30 --user-dir "$user" >/dev/null 2>&1 \
+  || fail "against the computer a position with Black to move is yours to play as Black"
+msg=$("$bin" --headless --frames 1 --user-dir "$user" --fen "8/8/8/8/8/8/8/8 w - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "a position without kings for the menus' matches gave exit code $code"
+
 # Two simulated matches back to back, then the game closes by itself.
 msg=$(timeout 120 "$bin" --mode Simulation --fen "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1" --difficulty 60 --matches 2 \
   --headless --user-dir "$user" 2>&1); code=$?
