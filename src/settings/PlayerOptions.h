@@ -106,6 +106,13 @@ class PlayerOptions {
   static float BoardAlpha();
   static void SetBoardAlpha(float alpha);
 
+  // Memory and store: how fast move scenes play, 1, 2 or 4 (anything else is taken as 1). Read
+  // from the store on first use; the setter stores it and raises SceneSpeedChanged.
+  static int SceneSpeed();
+  static void SetSceneSpeed(int speed);
+  // What a wait of the game's own turns (the engine's pause and taps) is multiplied by: 1, ½ or ¼.
+  static double TurnWaitScale() { return 1.0 / SceneSpeed(); }
+
   // --- change events ---
   static inline Event<> GameModesOverworldChanged;
   static inline Event<> ChosenMapChanged;
@@ -114,6 +121,7 @@ class PlayerOptions {
   static inline Event<> SoundFXVolumeChanged;
   static inline Event<> SoundFXMutedChanged;
   static inline Event<> DifficultyChanged;
+  static inline Event<> SceneSpeedChanged;
 
   // Back to the state of a new process: memory values to their initial values, no subscribers.
   // The store is not touched. For tests.
@@ -136,6 +144,7 @@ class PlayerOptions {
   static inline bool musicMuted_ = false;
   static inline bool soundFXMuted_ = false;
   static inline std::string playerID_;
+  static inline int sceneSpeed_ = 0;  // 0: not read yet
 };
 
 }  // namespace rb

@@ -13,6 +13,7 @@
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
 #include "characters/PieceCollection.h"
+#include "characters/SceneSpeed.h"
 #include "characters/Pieces.h"
 #include "characters/PawnKingRook.h"
 #include "match/Board.h"
@@ -71,6 +72,7 @@ inline void ResetMatchState() {
   OverworldManager::GameStarted.Clear();
   Pawn::PawnPromotion.Clear();
   MaxRounds::SetRemainingRounds(0);
+  SceneSpeed::Reset();
 }
 
 // Questions about the board of the running match.
