@@ -39,6 +39,13 @@ const std::string& PlayerOptions::NameP2() {
   return nameP2_;
 }
 
+bool PlayerOptions::NameFits(std::string_view name) {
+  int characters = 0;
+  for (unsigned char c : name)
+    if ((c & 0xC0) != 0x80) ++characters;  // count the first byte of each UTF-8 sequence
+  return characters <= kMaxNameLength;
+}
+
 void PlayerOptions::SetMusicVolume(float volume) {
   musicVolume_ = volume;
   Preferences::Set(keys::MusicVolume, volume);

@@ -73,6 +73,9 @@ class PlayerOptions {
   static void SetNameP1(std::string name) { nameP1_ = std::move(name); }
   static const std::string& NameP2();
   static void SetNameP2(std::string name) { nameP2_ = std::move(name); }
+  // A player's name has at most this many characters (not bytes).
+  static constexpr int kMaxNameLength = 24;
+  static bool NameFits(std::string_view name);
 
   // Memory and store: the getter gives the memory value (0.3 / 0.0 until InitOptions runs);
   // the setter keeps it, writes it and raises the event.
