@@ -98,7 +98,7 @@ struct SceneSpeedWorld : MatchWorld {
       out << static_cast<int>(t->ActualState) << (t->IsClickable ? "c" : "-");
       if (PieceModelPtr m = board()->MyBoardModel()->Tile(t->NumberOnBoard).Piece())
         out << "m" << static_cast<int>(m->PieceType()) << static_cast<int>(m->PieceColor());
-      if (ChessPiece* p = t->Piece.get()) {
+      if (ChessPiece* p = AsChessPiece(t->Piece.get())) {
         Vec3 at = p->transform()->Position(), centre = t->transform()->Position();
         bool there = std::abs(at.x - centre.x) < 1e-4f && std::abs(at.y - centre.y) < 1e-4f;
         SpriteRenderer* r = p->GetComponent<SpriteRenderer>();
