@@ -1,6 +1,8 @@
 #include "characters/SceneSpeed.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "settings/PlayerOptions.h"
 
 namespace rb {
@@ -21,6 +23,7 @@ void SceneSpeed::SkipCurrentScene() {
 void SceneSpeed::MoveStarted() {
   skipping_ = false;
   running_ = true;
+  startFrame_ = Time::FrameCount();
 }
 
 void SceneSpeed::TurnPassed() { running_ = false; }
@@ -31,8 +34,16 @@ void SceneSpeed::Reset() {
 }
 
 void MoveSceneSkipper::Update() {
-  if (!SceneSpeed::SceneRunning()) return;
-  if (Input::GetKeyDown(Key::Space) || Input::GetMouseButtonDown(0)) SceneSpeed::SkipCurrentScene();
+  if (!SceneSpeed::SceneRunning() || Time::FrameCount() <= SceneSpeed::SceneStartFrame()) return;
+  if (Input::GetKeyDown(Key::Space)) {
+    SceneSpeed::SkipCurrentScene();
+    return;
+  }
+  if (!Input::GetMouseButtonDown(0)) return;
+  // A press on the interface is for its button, not a skip.
+  for (Canvas* canvas : FindObjectsOfType<Canvas>())
+    if (canvas->IsOver(Input::MousePosition())) return;
+  SceneSpeed::SkipCurrentScene();
 }
 
 }  // namespace rb

@@ -23,6 +23,8 @@ class SceneSpeed {
   static bool Skipping() { return skipping_; }
   // From a move's start until the turn passes.
   static bool SceneRunning() { return running_; }
+  // The frame the running scene began in (the tap that played the move is no skip).
+  static std::uint64_t SceneStartFrame() { return startFrame_; }
 
   // Skips the scene that is playing (nothing while none is).
   static void SkipCurrentScene();
@@ -35,6 +37,7 @@ class SceneSpeed {
  private:
   static inline bool skipping_ = false;
   static inline bool running_ = false;
+  static inline std::uint64_t startFrame_ = 0;
 };
 
 // Waits `seconds` of scene time: seconds / speed of game time, never in the same frame, and
@@ -47,7 +50,7 @@ inline UntilAwaiter SceneWait(double seconds) {
   });
 }
 
-// Skips the running move scene on a tap (pointer press) or Space.
+// Skips the running move scene on Space, or a tap anywhere but on the interface.
 class MoveSceneSkipper : public Behaviour {
  protected:
   void Update() override;

@@ -286,18 +286,22 @@ struct EndCase {
   int maxRounds;
   std::vector<std::pair<const char*, const char*>> moves;
   bool surrender;
-  bool whiteLoses;
+  const char* loser;  // "White", "Black" or "" for a draw
+  const char* headline;
+  const char* reason;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchEnd : public PlayWorld, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
+TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheWinnerAndTheReason) {
   const EndCase& c = GetParam();
   Open({"HumanKingdom", "OrcishHorde", c.fen, "Ada", "Bo", c.maxRounds});
   RectTransform* counter = Named<RectTransform>("Round counter");
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy(), c.maxRounds > 0);
+  EXPECT_FALSE(Named<Image>("Round counter symbol")->gameObject()->ActiveInHierarchy())
+      << "no win or loss symbol: a limit of the command line has no winner";
   for (std::size_t i = 0; i < c.moves.size(); ++i) {
     PlayTurn(c.moves[i].first, c.moves[i].second);
     // The counter shows full moves left after the limit has counted the ply.
@@ -311,27 +315,34 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
     driver.RunFor(0.5);  // the in-game menu is open
     ASSERT_TRUE(PanelOpen("In-game menu"));
     Press("Surrender");
+    EXPECT_TRUE(journal->ended.empty()) << "it asks first";
+    driver.RunFor(0.3);
+    ASSERT_TRUE(PanelOpen("Confirm"));
+    EXPECT_EQ(Named<Text>("Question")->text, "Give up this match?");
+    Press("Yes");
   }
   ASSERT_EQ(journal->ended.size(), 1u);
-  EXPECT_EQ(journal->ended[0].first, c.whiteLoses ? White() : Black());
-  Player* winner = c.whiteLoses ? Black() : White();
+  std::string loser = c.loser;
+  Player* lost = loser == "White" ? White() : loser == "Black" ? Black() : nullptr;
+  EXPECT_EQ(journal->ended[0].first, lost);
   driver.RunFor(1.2);
   ASSERT_TRUE(PanelOpen("Game over"));
-  EXPECT_EQ(Named<Text>("Game over text")->text, Localization::Translate("LooseText"));
-  EXPECT_NE(Named<Text>("Winner")->text.find(winner->PlayerName()), std::string::npos);
+  EXPECT_EQ(Named<Text>("Game over text")->text, c.headline);
+  EXPECT_EQ(Named<Text>("Game over reason")->text, c.reason);
   GameObject* effects = driver.runtime().FindObjectByName("Win effects");
-  EXPECT_TRUE(effects->ActiveSelf());
+  EXPECT_EQ(effects->ActiveSelf(), lost != nullptr) << "a draw has no winner to celebrate";
+  Player* winner = lost ? (lost == White() ? Black() : White()) : nullptr;
   for (King* king : FindObjectsOfType<King>())
-    if (king->GetOwner() == winner) {
+    if (winner && king->GetOwner() == winner) {
       EXPECT_EQ(effects->transform()->Position().xy(), king->transform()->Position().xy()) << "at the winner's king";
     }
   EXPECT_FALSE(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy());
   EXPECT_FALSE(Named<Button>("Surrender")->IsInteractable()) << "nothing to give up any more";
-  if (std::string(c.name) == "Checkmate") Shot("game-over.png");
+  Shot(std::string("game-over-") + c.name + ".png");
 
   // The board is paused: a tap on a piece of the side to move does nothing.
   for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
-  TapSquare(c.whiteLoses ? "a2" : "a7");
+  TapSquare(GameManager::ActivePlayer() == White() ? "e1" : "e8");
   for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
   driver.RunFor(2.0);
   EXPECT_EQ(journal->ended.size(), 1u) << "reported once";
@@ -340,12 +351,24 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, MatchEnd,
     ::testing::Values(
-        EndCase{"Checkmate", "", 0, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
-        EndCase{"StalemateLoses", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 0, {{"f1", "f7"}}, false, false},
-        // Both players are people: running out of rounds is a loss for player 1.
-        EndCase{"RoundsRunOut", "", 4, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}}, false, true},
-        EndCase{"MateOnTheLastRound", "", 4, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
-        EndCase{"Surrender", "", 0, {{"e2", "e4"}}, true, false}),
+        EndCase{"Checkmate", "", 0, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, "White", "Bo wins",
+                "Checkmate: Ada's king cannot escape."},
+        EndCase{"StalemateLoses", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 0, {{"f1", "f7"}}, false, "Black", "Ada wins",
+                "Stalemate: Bo cannot move, and the side that cannot move loses."},
+        // The round limit of the command line decides nothing: a draw.
+        EndCase{"RoundLimit", "", 4, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}}, false, "", "Draw",
+                "The round limit is reached, and nobody wins."},
+        EndCase{"MateOnTheLastRound", "", 4, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, "White",
+                "Bo wins", "Checkmate: Ada's king cannot escape."},
+        EndCase{"Surrender", "", 0, {{"e2", "e4"}}, true, "Black", "Ada wins", "Bo gave up."},
+        EndCase{"DeadPosition", "4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", 0, {{"e1", "d2"}}, false, "", "Draw",
+                "Neither side has the pieces left to checkmate."},
+        EndCase{"Repetition", "",
+                0,
+                {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}, {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}},
+                false, "", "Draw", "The same position came up for the third time."},
+        EndCase{"FiftyMoves", "4k3/8/8/8/8/8/4P3/R3K3 w - - 99 60", 0, {{"a1", "a2"}}, false, "", "Draw",
+                "Fifty moves without a capture or a pawn move."}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PlayWorld, PlayAgainRebuildsTheSameMatchBehindTheFade) {
@@ -392,6 +415,8 @@ TEST_F(PlayWorld, RestartInTheMiddleOfAPromotionClosesTheChoice) {
   driver.RunFor(0.6);
   ASSERT_TRUE(PanelOpen("Promotion"));
   Press("Restart");
+  driver.RunFor(0.3);
+  Press("Yes");
   driver.RunFor(2.6);
   EXPECT_FALSE(PanelOpen("Promotion"));
   EXPECT_TRUE(IsExactly<Pawn>(CharacterAt("b7")));
@@ -406,6 +431,9 @@ TEST_F(PlayWorld, RestartInTheMiddleOfACaptureLeavesNothingOfItBehind) {
   driver.RunFor(0.3);
   ASSERT_EQ(FindObjectsOfType<Spell>().size(), 1u);
   Press("Restart");
+  EXPECT_EQ(FindObjectsOfType<Spell>().size(), 1u) << "a press on a button is no skip";
+  driver.RunFor(0.1);
+  Press("Yes");
   driver.RunFor(2.2);
   EXPECT_TRUE(FindObjectsOfType<Spell>(true).empty()) << "the spell went with the old match";
   EXPECT_EQ(Characters(), 4u);
