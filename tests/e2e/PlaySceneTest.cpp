@@ -7,6 +7,10 @@
 
 #include "characters/Effects.h"
 #include "e2e/PlayWorld.h"
+#include "match/BoardMarks.h"
+#include "menus/CloseGameMenu.h"
+#include "menus/MenuStateHandler.h"
+#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
@@ -466,6 +470,144 @@ TEST_F(PlayWorld, ANarrowWindowKeepsTheBoardAndThePlatesInView) {
   Shot("start-narrow-window.png");
   PlayTurn("d2", "d4");
   EXPECT_EQ(ModelAt("d4")->PieceType(), PieceTypes::Pawn) << "taps still find their squares";
+}
+
+}  // namespace
+}  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+// --- the leave dialog, the two confirmations, the marks, long names, speed ---
+
+TEST_F(PlayWorld, EscapeOpensTheLeaveDialogAndNeverQuitsByItself) {
+  Open({"HumanKingdom", "UndeadLegion"});
+  driver.RunFor(0.5);
+  ASSERT_TRUE(PanelOpen("In-game menu"));
+  ASSERT_TRUE(CloseGameMenu::DispatchEscape()) << "the scene has a leave dialog";
+  driver.RunFor(0.3);
+  EXPECT_TRUE(PanelOpen("Leave dialog"));
+  EXPECT_EQ(MenuStateHandler::CurrentState()->Name(), "LeaveGameState");
+  EXPECT_EQ(Named<Text>("Leave title")->text, "Leave the game?");
+  EXPECT_FALSE(Application::QuitRequested());
+  Shot("leave-dialog.png");
+  Press("Cancel");
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Leave dialog"));
+  EXPECT_TRUE(PanelOpen("In-game menu")) << "back where it was";
+  EXPECT_FALSE(Application::QuitRequested());
+  PlayTurn("e2", "e4");  // and the match goes on
+
+  CloseGameMenu::DispatchEscape();
+  driver.RunFor(0.3);
+  Press("Leave");
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::CancelQuit();
+}
+
+TEST_F(PlayWorld, EscapeDuringThePromotionChoiceComesBackToTheChoice) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1"});
+  Play("b7", "b8");
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);
+  ASSERT_TRUE(PanelOpen("Promotion"));
+  CloseGameMenu::DispatchEscape();
+  driver.RunFor(1.2);
+  EXPECT_TRUE(PanelOpen("Leave dialog"));
+  EXPECT_FALSE(PanelOpen("Promotion"));
+  CloseGameMenu::DispatchEscape();  // Escape again is Cancel
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Leave dialog"));
+  ASSERT_TRUE(PanelOpen("Promotion")) << "the choice waits; only a choice closes it";
+  EXPECT_TRUE(journal->moves.empty());
+  Press("Rook");
+  EXPECT_EQ(ModelAt("b8")->PieceType(), PieceTypes::Rook);
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Promotion"));
+  EXPECT_EQ(MenuStateHandler::CurrentState()->Name(), "IngameState");
+}
+
+TEST_F(PlayWorld, SurrenderAndRestartAskOnceAndNoChangesNothing) {
+  Open({"HumanKingdom", "UndeadLegion"});
+  driver.RunFor(0.5);
+  Press("Surrender");
+  driver.RunFor(0.3);
+  ASSERT_TRUE(PanelOpen("Confirm"));
+  Press("No");
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Confirm"));
+  EXPECT_TRUE(journal->ended.empty());
+  Press("Restart");
+  driver.RunFor(0.3);
+  ASSERT_TRUE(PanelOpen("Confirm"));
+  EXPECT_EQ(Named<Text>("Question")->text, "Give up this match?");
+  Ref<Board> before = board();
+  Press("No");
+  driver.RunFor(1.5);
+  EXPECT_TRUE(before) << "No keeps the match";
+  Press("Restart");
+  driver.RunFor(0.3);
+  Press("Yes");
+  driver.RunFor(0.5);
+  EXPECT_FALSE(before) << "Yes restarts it";
+  driver.RunFor(1.5);
+  gm = FindObjectOfType<GameManager>();
+  EXPECT_TRUE(journal->ended.empty()) << "a restart is no surrender";
+}
+
+TEST_F(PlayWorld, TheBoardShowsTheLastMoveAndTheCheck) {
+  Open({"HumanKingdom", "UndeadLegion", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1"});
+  auto* marks = board()->GetComponent<BoardMarks>();
+  ASSERT_NE(marks, nullptr);
+  PlayTurn("e1", "d2");
+  PlayTurn("e8", "d7");
+  EXPECT_EQ(marks->LastMove()->second, Sq("d7"));
+  Shot("last-move.png");
+  PlayTurn("d2", "e2");
+  PlayTurn("d7", "e8");
+  Play("a7", "b8");
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);
+  Press("Queen");
+  driver.RunFor(1.2);
+  EXPECT_EQ(marks->CheckedKing(), Sq("e8"));
+  EXPECT_TRUE(marks->Mark(2)->ActiveInHierarchy());
+  Shot("check.png");
+  PlayTurn("e8", "f7");
+  EXPECT_FALSE(marks->Mark(2)->ActiveInHierarchy()) << "the check is gone";
+}
+
+TEST_F(PlayWorld, ALongNameEndsInAnEllipsisOnItsPlate) {
+  Open({"HumanKingdom", "UndeadLegion", "", "Wilhelmina Karoline Adel", "Bo"});
+  Text* name = Named<Text>("Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Wilhelmina Karoline Adel");
+  RectTransform* rect = name->GetComponent<RectTransform>();
+  float scale = FindObjectOfType<Canvas>()->ScaleFactor();
+  EXPECT_LE(name->PreferredSize(scale, rect->ScreenRect().width).x, rect->ScreenRect().width / scale + 0.5f);
+  Shot("long-name.png");
+}
+
+TEST_F(PlayWorld, TheSpeedButtonAndATapOnTheBoardMakeScenesShorter) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/8/8/3p4/3Q4/8/8/4K3 w - - 0 1"});
+  driver.RunFor(0.5);
+  EXPECT_EQ(Named<Button>("Speed")->GetComponentInChildren<Text>()->text, "Speed 1×");
+  Press("Speed");
+  driver.Step();
+  EXPECT_EQ(PlayerOptions::SceneSpeed(), 2);
+  EXPECT_EQ(Named<Button>("Speed")->GetComponentInChildren<Text>()->text, "Speed 2×");
+  Press("Speed");
+  Press("Speed");
+  EXPECT_EQ(PlayerOptions::SceneSpeed(), 1);
+
+  Play("d4", "d5");
+  double t0 = journal->moves.back().at;
+  driver.RunFor(0.3);
+  TapSquare("a1");  // a tap on the board while the capture plays
+  ASSERT_TRUE(FinishTurn());
+  EXPECT_LT(journal->rounds.back() - t0, 0.6) << "skipped; the full scene takes 2.75 s";
+  EXPECT_EQ(journal->rounds.size(), 1u);
+  EXPECT_EQ(CharacterAt("d5")->gameObject()->name(), "Human Kingdom Queen");
 }
 
 }  // namespace
