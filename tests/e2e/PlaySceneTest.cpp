@@ -491,6 +491,8 @@ TEST_F(PlayWorld, EscapeOpensTheLeaveDialogAndNeverQuitsByItself) {
   EXPECT_EQ(Named<Text>("Leave title")->text, "Leave the game?");
   EXPECT_FALSE(Application::QuitRequested());
   Shot("leave-dialog.png");
+  TapSquare("b1");  // the board waits behind the question
+  for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
   Press("Cancel");
   driver.RunFor(1.2);
   EXPECT_FALSE(PanelOpen("Leave dialog"));

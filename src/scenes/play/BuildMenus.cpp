@@ -162,6 +162,10 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
 
   MenuPanel over = MakeMenuPanel(c, "Game over", {560, 216}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel.translucent");
   GameOverParts gameOver = MakeGameOverScreen(over, gm);
+  // Behind the two questions: dims the match and keeps taps off the board while one is asked.
+  Image* shade = ui::MakeColorRect(c, "Modal shade", {0, 0, 0, 0.35f}, {0, 0}, {0, 0});
+  shade->GetComponent<RectTransform>()->Stretch();
+  shade->gameObject()->SetActive(false);
   ConfirmPanel* confirm = MakeConfirmPanel(c);
   CloseGameMenu* leaveDialog = nullptr;
   MenuPanel leave = MakeLeaveDialog(c, leaveDialog);
@@ -192,6 +196,9 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
     m.playAgain = gameOver.playAgain;
     m.confirm = confirm;
     m.speed = speed;
+    m.shade = shade->gameObject();
+    m.dialogs[0] = confirm->panel ? confirm->panel->_holder : Ref<GameObject>();
+    m.dialogs[1] = leave.controller->_holder;
   });
   surrender->OnClick.Add(controls, &MatchControls::AskGiveUp);
   restart->OnClick.Add(controls, &MatchControls::AskRetry);

@@ -27,6 +27,9 @@ class MatchControls : public Behaviour {
   Ref<TradePieceMenu> promotion;
   Ref<ConfirmPanel> confirm;
   Ref<Button> surrender, restart, playAgain, speed;
+  // Shown while one of the dialogs' contents is: the question, the leave dialog.
+  Ref<GameObject> shade;
+  Ref<GameObject> dialogs[2];
 
   void Retry() {
     if (_retrying || !gm) return;
@@ -83,6 +86,11 @@ class MatchControls : public Behaviour {
     if (surrender) surrender->SetInteractable(CanSurrender());
     if (restart) restart->SetInteractable(!_retrying);
     if (playAgain) playAgain->SetInteractable(!_retrying);
+    if (shade) {
+      bool asking = false;
+      for (const Ref<GameObject>& d : dialogs) asking = asking || (d && d->ActiveSelf());
+      if (shade->ActiveSelf() != asking) shade->SetActive(asking);
+    }
     if (speed)
       if (Text* label = speed->GetComponentInChildren<Text>()) label->text = Localization::Translate("SceneSpeed", PlayerOptions::SceneSpeed());
   }
