@@ -529,6 +529,18 @@ TEST_F(PlayWorld, EscapeDuringThePromotionChoiceComesBackToTheChoice) {
   EXPECT_EQ(MenuStateHandler::CurrentState()->Name(), "IngameState");
 }
 
+TEST_F(PlayWorld, TheGameOverScreenSpeaksGermanToo) {
+  Localization::SetLanguage("German");
+  Open({"HumanKingdom", "OrcishHorde", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "Ada", "Bo"});
+  PlayTurn("f1", "f7");
+  driver.RunFor(1.2);
+  ASSERT_TRUE(PanelOpen("Game over"));
+  EXPECT_EQ(Named<Text>("Game over text")->text, "Ada gewinnt");
+  EXPECT_EQ(Named<Text>("Game over reason")->text, "Patt: Bo kann nicht ziehen, und wer nicht ziehen kann, verliert.");
+  Shot("game-over-German-Stalemate.png");
+  Localization::SetLanguage("English");
+}
+
 TEST_F(PlayWorld, SurrenderAndRestartAskOnceAndNoChangesNothing) {
   Open({"HumanKingdom", "UndeadLegion"});
   driver.RunFor(0.5);
