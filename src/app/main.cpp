@@ -1,5 +1,6 @@
 // Runeboard: command line, window and the frame loop.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
+#include "match/MatchRecorder.h"
+#include "menus/CloseGameMenu.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
@@ -44,6 +47,7 @@ struct Options {
   std::string dataDir;
   std::string prefsFile;
   std::string onlineUrl;
+  std::string record;  // PGN file every finished match is appended to
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
@@ -104,6 +108,12 @@ int Run(const Options& options) {
     rb::Log::Error("{}", problem);
     return 1;
   }
+  if (!options.record.empty()) {
+    if (std::string problem = rb::MatchRecorder::CheckPath(options.record); !problem.empty()) {
+      rb::Log::Error("{}", problem);
+      return 2;
+    }
+  }
   int width = 1280, height = 720;
   if (!ParseSize(options.size, width, height)) {
     rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
@@ -157,6 +167,9 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  std::unique_ptr<rb::MatchRecorder> recorder;
+  if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
+
   MatchCounter counter;
   runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
   rb::Log::Info("opening the scene \"{}\"", options.scene);
@@ -178,7 +191,8 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
-    // Escape closes the game, except while it ends the editing of a text field.
+    // Escape asks the scene's leave dialog; a scene without one closes. Not while Escape ends
+    // the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (rb::Application::QuitRequested()) break;
@@ -186,12 +200,13 @@ int Run(const Options& options) {
       rb::Log::Info("{} finished matches: closing as asked", counter.finished);
       break;
     }
-    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
   // A search still thinking is stopped rather than waited for.
   rb::StockFishAIController::StopSearches();
+  recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
 }
@@ -244,11 +259,26 @@ int main(int argc, char** argv) {
   app.add_option("--fen", options.fen,
                  "Start from this position instead of the normal start (any mode; two people start with White to move)")
       ->group(match);
-  app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
-  app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
+  auto nameCheck = CLI::Validator(
+      [](std::string& name) {
+        return rb::PlayerOptions::NameFits(name)
+                   ? std::string()
+                   : fmt::format("a name has at most {} characters", rb::PlayerOptions::kMaxNameLength);
+      },
+      "NAME", "name");
+  app.add_option("--name1", options.name1,
+                 "Name of player 1 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      ->check(nameCheck)
+      ->group(match);
+  app.add_option("--name2", options.name2,
+                 "Name of player 2 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      ->check(nameCheck)
+      ->group(match);
   app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->group(match);
+  app.add_option("--record", options.record,
+                 "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
   app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
   if (sceneOption->count() == 0) options.scene = options.mode.empty() ? rb::kStartScene : "PlayScene";

@@ -235,7 +235,7 @@ Sequence StockFishAIController::VisualizeMoveMent(int move) {
     Log::Warning("{} plays nothing this turn: {}", PlayerName(), WhyNoMove(move));
     co_return;
   }
-  co_await Wait(0.5);
+  co_await Wait(0.5 * PlayerOptions::TurnWaitScale());
   if (_gameobjectIsDestroyed) co_return;
   if (GameManager::ActivePlayer() != this) {
     Log::Warning("{}'s move {}→{} came after its turn had passed; not played", PlayerName(), from, to);
@@ -251,10 +251,12 @@ Sequence StockFishAIController::VisualizeMoveFromVectors(BoardPosition fromVecto
       if (tile->NumberOnBoard == fromVector) fromTile = tile;
       if (tile->NumberOnBoard == toVector) toTile = tile;
     }
+  // The pauses shrink with the player's scene speed (1x: 0.2 s).
+  const double pause = 0.2 * PlayerOptions::TurnWaitScale();
   if (fromTile) fromTile->ChangeState();
-  co_await Wait(0.2);
+  co_await Wait(pause);
   if (toTile) toTile->ChangeState();
-  co_await Wait(0.2);
+  co_await Wait(pause);
   if (toTile) toTile->ChangeState();
 }
 

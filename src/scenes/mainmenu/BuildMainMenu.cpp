@@ -5,7 +5,6 @@
 #include "audio/StopAllOtherAudioSources.h"
 #include "characters/TeamContent.h"
 #include "menus/MainMenu.h"
-#include "menus/MenuController.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
-#include "scenes/play/PlayBuilders.h"
 #include "settings/UIData.h"
 
 namespace rb {
@@ -37,24 +35,6 @@ void MakeTitle(Transform* canvas) {
   Text* subtitle = ui::MakeText(canvas, "Subtitle", Localization::Translate("MenuSubtitle"), 24, {900, 40}, {0, -178},
                                 TextAnchor::MiddleCenter, {0.5f, 1});
   subtitle->color = ui::kParchment;
-}
-
-// The leave-game dialog, closed until Quit opens it.
-MenuController* MakeLeaveDialog(Transform* canvas) {
-  play::MenuPanel dialog =
-      play::MakeMenuPanel(canvas, "Leave the game", {460, 320}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, "ui.panel");
-  Text* question = ui::MakeText(dialog.content, "Leave question", Localization::Translate("LeaveTitle"), 26, {400, 50},
-                                {0, -100}, TextAnchor::MiddleCenter, {0.5f, 1});
-  question->font = "title";
-  question->color = ui::kGold;
-  Button* cancel = ui::MakeButton(dialog.content, "Cancel", Localization::Translate("Cancel"), {160, 48}, {-95, 40},
-                                  "ui.button.large", {0.5f, 0});
-  Button* leave = ui::MakeButton(dialog.content, "Leave", Localization::Translate("Leave"), {160, 48}, {95, 40},
-                                 "ui.button.large", {0.5f, 0});
-  MenuController* controller = dialog.controller;
-  cancel->OnClick.Add(controller, [controller] { controller->CloseMenu(); });
-  leave->OnClick.Add(controller, [] { Application::Quit(); });
-  return dialog.controller;
 }
 
 void MakeButtons(Transform* canvas, const nlohmann::json& buttons, MainMenu* menu) {
@@ -97,7 +77,7 @@ void BuildMainMenu() {
   Transform* c = canvas->transform();
   MakeTitle(c);
   MakeButtons(c, content.at("buttons"), menu);
-  menu->LeaveGameDialog = MakeLeaveDialog(c);  // over the buttons
+  menu->LeaveGameDialog = menus::MakeLeaveDialog(c);  // over the buttons
 }
 
 }  // namespace rb

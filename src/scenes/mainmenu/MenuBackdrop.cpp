@@ -4,15 +4,20 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "menus/CloseGameMenu.h"
+#include "menus/MenuController.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
+#include "platform/i18n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/play/PlayBuilders.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
 
@@ -98,6 +103,23 @@ void BuildBackdrop(GameObject& root, const nlohmann::json& content) {
   GameObject* music = GameObject::Create("Menu music", root.transform());
   music->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
   music->AddComponent<MenuMusic>([&](MenuMusic& m) { m.defaultTrack = content.value("music", std::string()); });
+}
+
+MenuController* MakeLeaveDialog(Transform* canvas) {
+  play::MenuPanel dialog =
+      play::MakeMenuPanel(canvas, "Leave the game", {460, 320}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, "ui.panel");
+  Text* question = ui::MakeText(dialog.content, "Leave question", Localization::Translate("LeaveTitle"), 26, {400, 50},
+                                {0, -100}, TextAnchor::MiddleCenter, {0.5f, 1});
+  question->font = "title";
+  question->color = ui::kGold;
+  auto* closer = dialog.animated->AddComponent<CloseGameMenu>([&](CloseGameMenu& c) { c._menuController = dialog.controller; });
+  Button* cancel = ui::MakeButton(dialog.content, "Cancel", Localization::Translate("Cancel"), {160, 48}, {-95, 40},
+                                  "ui.button.large", {0.5f, 0});
+  Button* leave = ui::MakeButton(dialog.content, "Leave", Localization::Translate("Leave"), {160, 48}, {95, 40},
+                                 "ui.button.large", {0.5f, 0});
+  cancel->OnClick.Add(closer, &CloseGameMenu::OnCancelPressed);
+  leave->OnClick.Add(closer, &CloseGameMenu::OnConfirmPressed);
+  return dialog.controller;
 }
 
 }  // namespace rb::menus

@@ -13,6 +13,7 @@
 
 namespace rb {
 class GameObject;
+class MenuController;
 class Transform;
 }  // namespace rb
 
@@ -56,5 +57,9 @@ class MenuMusic : public Behaviour {
 
 // Camera, the landscape (dimmed by `dim`, 0..1) and the music; from the screen's content.
 void BuildBackdrop(GameObject& root, const nlohmann::json& content);
+
+// "Leave the game?" (CloseGameMenu) over the middle of the screen, closed until Quit or Escape
+// opens it; build it after the rest so it covers them.
+MenuController* MakeLeaveDialog(Transform* canvas);
 
 }  // namespace rb::menus

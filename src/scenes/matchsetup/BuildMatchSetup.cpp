@@ -132,6 +132,7 @@ void BuildMatchSetup() {
   Button* start = ui::MakeButton(c, "Start", Tr("SetupStart"), {200, 52}, {130, 60}, "ui.button.large", {0.5f, 0});
   back->OnClick.Add(menu, &GameMenu::GoToMainMenu);
   start->OnClick.Add(menu, &GameMenu::StartGame);
+  menus::MakeLeaveDialog(c);  // Escape asks here too
 }
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/StopAllOtherAudioSources.h"
+#include "characters/SceneSpeed.h"
 #include "characters/TeamContent.h"
 #include "engine/OpponentNames.h"
 #include "engine/StockFishAIController.h"
@@ -36,6 +37,8 @@ GameManager* BuildMatch(GameObject& root) {
     g.BoardPrefab = PlayBoardTemplate();
   });
   matchObj->AddComponent<MaxRounds>();
+  // A tap or Space while a move plays skips to its end.
+  matchObj->AddComponent<MoveSceneSkipper>();
   return gm;
 }
 
