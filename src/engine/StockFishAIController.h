@@ -5,9 +5,9 @@
 // by every controller of the match: twice in a simulation, where the library drops the
 // repeat) and, on its turn, asks the library for a move on a fresh worker thread. The result
 // comes back to the main thread through the MainThreadDispatcher; 0.5 s later the controller
-// taps the from-tile, then the to-tile twice, 0.2 s apart (shorter at a faster scene speed). A result that is no move (a search
-// stopped by a new game, no legal move, no library), that arrives after the turn passed, or
-// after the controller is gone taps nothing.
+// taps the from-tile, then the to-tile twice, 0.2 s apart (shorter at a faster scene speed).
+// A result that is no move (a search stopped by a new game, no legal move, no library), that
+// arrives after the turn passed, or after the controller is gone taps nothing.
 //
 // The library outlives matches: the first match of the process initialises it, every later
 // one releases and initialises it again. When a second controller is in the scene while it

@@ -5,6 +5,7 @@
 #include "audio/StopAllOtherAudioSources.h"
 #include "characters/TeamContent.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuController.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
