@@ -143,6 +143,7 @@ TEST_F(MenuFlow, TheTwoPlayerSetUpShowsNoComputerAndKeepsBothNames) {
     EXPECT_TRUE(driver.runtime().FindObjectByName("Name feather")->ActiveSelf());
     Shot("setup-two-players-" + std::to_string(level) + ".png");
   }
+  EXPECT_EQ(Named<TextInput>("Name P2")->characterLimit, PlayerOptions::kMaxNameLength) << "names keep their limit";
   Named<TextInput>("Name P1")->SetText("Ada");
   Named<TextInput>("Name P2")->SetText("Bo");
   PressAndArrive("Start", "PlayScene");

@@ -6,6 +6,7 @@
 #include "audio/StopAllOtherAudioSources.h"
 #include "engine/DifficultyScript.h"
 #include "menus/GameMenu.h"
+#include "menus/NameLimitHint.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -46,6 +47,16 @@ NameRows MakeNames(Transform* panel, bool againstComputer) {
   rows.name1 = ui::MakeTextInput(panel, "Name P1", "", {340, 44}, {110, -58}, kTop);
   Label(panel, "Player 2 label", Tr(againstComputer ? "SetupComputer" : "SetupPlayer2"), {-190, -118});
   rows.name2 = ui::MakeTextInput(panel, "Name P2", "", {340, 44}, {110, -118}, kTop);
+  // A name keeps 24 characters; typing past them shows why nothing more comes.
+  for (auto [field, y] : {std::pair{rows.name1, -58.0f}, std::pair{rows.name2, -118.0f}}) {
+    Text* hint = ui::MakeText(panel, field->gameObject()->name() + " hint", "", 14, {340, 18}, {110, y - 32},
+                              TextAnchor::MiddleLeft, kTop);
+    hint->color = ui::kGold;
+    field->gameObject()->AddComponent<NameLimitHint>([&](NameLimitHint& h) {
+      h.input = field;
+      h.hint = hint;
+    });
+  }
   // The feather says: this name is yours to write.
   Text* feather = ui::MakeText(panel, "Name feather", "\u2712", 40, {50, 50}, {312, -116}, TextAnchor::MiddleCenter, kTop);
   feather->font = "symbols";
