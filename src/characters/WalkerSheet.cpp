@@ -7,10 +7,8 @@
 #include "platform/render/ArtLibrary.h"
 
 namespace rb {
-namespace {
 
-// Mirrored pictures are made once per file and shared by every sheet that uses them.
-std::shared_ptr<Texture> MirroredTexture(const std::string& artPath) {
+std::shared_ptr<Texture> MirroredArt(const std::string& artPath) {
   static std::map<std::string, std::weak_ptr<Texture>> made;
   if (auto known = made[artPath].lock()) return known;
   std::shared_ptr<Texture> source = ArtLibrary::Get().LoadTexture(artPath);
@@ -25,8 +23,6 @@ std::shared_ptr<Texture> MirroredTexture(const std::string& artPath) {
   made[artPath] = mirrored;
   return mirrored;
 }
-
-}  // namespace
 
 std::unique_ptr<WalkerSheetEntry> WalkerSheetEntry::FromJson(const nlohmann::json& entry, const AssetSource& source) {
   if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
@@ -52,7 +48,7 @@ const std::vector<std::shared_ptr<Sprite>>& WalkerSheetEntry::Sprites() {
   if (!sprites_.empty()) return sprites_;
   std::vector<std::shared_ptr<Sprite>> made;
   for (std::size_t i = 0; i < paths_.size(); ++i) {
-    auto texture = mirror_ ? MirroredTexture(paths_[i]) : ArtLibrary::Get().LoadTexture(paths_[i]);
+    auto texture = mirror_ ? MirroredArt(paths_[i]) : ArtLibrary::Get().LoadTexture(paths_[i]);
     auto sprite = Sprite::FromTexture(texture);
     sprite->name = numbered_ ? AssetName() + "_" + std::to_string(i + 1) : AssetName();
     made.push_back(std::move(sprite));

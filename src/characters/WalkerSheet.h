@@ -37,6 +37,9 @@ class WalkerSheetEntry : public DataAsset {
   std::vector<std::shared_ptr<Sprite>> sprites_;
 };
 
+// A picture of the art turned left to right, made once per file and shared (throws ArtMissingError).
+std::shared_ptr<Texture> MirroredArt(const std::string& artPath);
+
 // Every sprite under a sheet's resource path; empty when the path names no sheet.
 std::vector<std::shared_ptr<Sprite>> LoadWalkerSprites(std::string_view resourcePath);
 
