@@ -2,6 +2,7 @@
 // puzzle (every time until solved), and the screen's own rules.
 #include <gtest/gtest.h>
 
+#include "dialogues/TutorialCamController.h"
 #include "dialogues/TutorialVideos.h"
 #include "menus/MenuStateHandler.h"
 #include "menus/MenueState.h"
@@ -123,6 +124,84 @@ TEST_F(TutorialFixture, AnUnsolvedPuzzlesVideoComesAtEverySelectionUntilItIsSolv
   EXPECT_FALSE(select(&setup));
   PlayerOptions::SetChosenPuzzle(nullptr);
   (void)c;
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// A level selector that counts its selections.
+class CountingSelector : public Behaviour, public LevelSelection {
+ public:
+  int selected = 0;
+  void SelectLevel() override { ++selected; }
+};
+
+struct TutorialCamerasFixture : TutorialFixture {
+  MenueState mainMenu{"MainMenuState"}, ingame{"IngameState"};
+  MenuStateHandler* handler = nullptr;
+  TutorialCamController* cams = nullptr;
+  CountingSelector* selector = nullptr;
+  std::vector<MenuActions> actions;
+  struct Listener : Trackable {
+  } listener;
+
+  void SetUp() override {
+    TutorialFixture::SetUp();
+    mainMenu.AddTransition(MenuActions::OverworldSelected, &overworld);
+    overworld.AddTransition(MenuActions::LevelSelected, &puzzleSelection);
+    overworld.AddTransition(MenuActions::EscapePressed, &mainMenu);
+    puzzleSelection.AddTransition(MenuActions::PuzzleSelected, &ingame);
+    puzzleSelection.AddTransition(MenuActions::MenuClosed, &overworld);
+    handler = GameObject::Create("Menus")->AddComponent<MenuStateHandler>([&](MenuStateHandler& h) { h._initialState = &mainMenu; });
+    selector = GameObject::Create("Training room flag")->AddComponent<CountingSelector>();
+    auto cam = [](const char* name) { return GameObject::Create(name)->AddComponent<VirtualCamera>(); };
+    auto* sleeping = cam("Sleeping room");
+    auto* training = cam("Training room");
+    cams = GameObject::Create("Tutorial cameras")->AddComponent<TutorialCamController>([&](TutorialCamController& c) {
+      c._trainingRoomSelector = selector;
+      c._sleepingRoomCam = sleeping;
+      c._trainingRoomCam = training;
+      c._introductionVideoController = Intro();
+    });
+    MenuStateHandler::MenuChangingAction.Add(&listener, [this](MenuActions a) { actions.push_back(a); });
+    driver.Step();
+  }
+  int Sleeping() const { return cams->_sleepingRoomCam->Priority(); }
+  int Training() const { return cams->_trainingRoomCam->Priority(); }
+};
+
+TEST_F(TutorialCamerasFixture, FromTheMainMenuTheTrainingLevelIsSelectedAndTheSleepingRoomShowsWithTheVideoOnce) {
+  handler->ChangeStateWithAction(MenuActions::OverworldSelected);
+  EXPECT_EQ(selector->selected, 1);
+  EXPECT_EQ(Sleeping(), 11);
+  EXPECT_EQ(Training(), 9);
+  EXPECT_TRUE(Playing());
+  handler->ChangeStateWithAction(MenuActions::LevelSelected);
+  handler->ChangeStateWithAction(MenuActions::PuzzleSelected);
+  EXPECT_EQ(Training(), 11) << "the match is in the training room";
+  EXPECT_EQ(Sleeping(), 9);
+
+  screen->CloseTutorialScreen();
+  handler->ChangeStateWithAction(MenuActions::EscapePressed);  // no transition from the match: nothing
+  MenuStateHandler::MenuChangedAction.Raise(&overworld);       // the controller's own check: last is "IngameState"
+  EXPECT_FALSE(screen->IsShowing());
+}
+
+TEST_F(TutorialCamerasFixture, ArrivingFromThePuzzleSelectionSendsEscapeAtOnce) {
+  handler->ChangeStateWithAction(MenuActions::OverworldSelected);
+  handler->ChangeStateWithAction(MenuActions::LevelSelected);
+  EXPECT_EQ(Sleeping(), 11) << "picking a puzzle is read in the sleeping room";
+  screen->CloseTutorialScreen();
+  actions.clear();
+  handler->ChangeStateWithAction(MenuActions::MenuClosed);
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[1], MenuActions::EscapePressed);
+  EXPECT_EQ(MenuStateHandler::CurrentState(), &mainMenu);
+  EXPECT_EQ(selector->selected, 1) << "no second selection";
+  EXPECT_FALSE(screen->IsShowing());
 }
 
 }  // namespace
