@@ -9,6 +9,7 @@ void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
   runtime.RegisterScene("Logo", [] { BuildLogo(); });
   runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
+  runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
 }
 
 }  // namespace rb

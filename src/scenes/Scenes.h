@@ -18,5 +18,6 @@ void BuildShowcase();
 void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
 void BuildLogo();
 void BuildChooseDirection();
+void BuildTutorial();
 
 }  // namespace rb
