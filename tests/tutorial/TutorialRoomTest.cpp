@@ -87,6 +87,18 @@ TEST_F(TutorialRoomFixture, AMentorTalksThenAnswersWithAVideoOnTheTutorialScreen
   EXPECT_FALSE(screen->IsShowing());
 }
 
+TEST_F(TutorialRoomFixture, TheRoomGreetsForItsSoundAndOneSecondThenKeepsItsHint) {
+  Open();
+  auto* greeting = driver.runtime().FindObjectByName("Greeting")->GetComponent<Text>();
+  EXPECT_EQ(greeting->text, Localization::Translate("Tutorial.Welcome"));
+  driver.RunFor(4.3);  // morning.ogg lasts 3.51 s
+  EXPECT_EQ(greeting->text, Localization::Translate("Tutorial.Welcome"));
+  driver.RunFor(0.4);
+  EXPECT_EQ(greeting->text, Localization::Translate("Tutorial.Hint"));
+  driver.RunFor(3);
+  EXPECT_EQ(greeting->text, Localization::Translate("Tutorial.Hint")) << "the last line stays";
+}
+
 TEST_F(TutorialRoomFixture, OneMentorAtATimeAndTheLessonsFollowTheLanguage) {
   Localization::SetLanguage("German");
   Open();

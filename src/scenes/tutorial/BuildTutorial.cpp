@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SmallBehaviours.h"
+#include "dialogues/AutomaticDialogs.h"
 #include "dialogues/DialogManager.h"
 #include "dialogues/TutorialVideos.h"
 #include "platform/app/Application.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/input/Physics2D.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
@@ -161,6 +163,20 @@ void BuildMentor(Transform* root, Transform* canvas, const Json& room, const Jso
   click->MouseClickevent.Add(manager, &DialogManager::PlayNextDialog);
 }
 
+// The room greets the player by itself, then keeps its hint shown.
+void BuildGreeting(Transform* canvas, const Json& room) {
+  Text* line = ui::MakeText(canvas, "Greeting", "", 22, {900, 40}, {0, -36}, TextAnchor::MiddleCenter, {0.5f, 1});
+  line->color = ui::kParchment;
+  std::vector<AutomaticDialogEntry> entries;
+  for (const Json& e : room.at("greeting")) {
+    AutomaticDialogEntry entry{e.at("seconds").get<float>(), nullptr, e.at("text").get<std::string>()};
+    if (e.contains("sound")) entry.AudioClip = SoundLibrary::Get().Load(e.at("sound").get<std::string>());
+    entries.push_back(std::move(entry));
+  }
+  line->gameObject()->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
+  line->gameObject()->AddComponent<AutomaticDialogScript>([&](AutomaticDialogScript& s) { s.DialogTexts = std::move(entries); });
+}
+
 }  // namespace
 }  // namespace tutorial
 
@@ -176,9 +192,7 @@ void BuildTutorial() {
   ui::MakeButton(canvas->transform(), "Back", Tr(room.at("back").at("label")), {280, 40}, {160, -36}, "ui.button",
                  {0, 1})
       ->OnClick.Add(door, &SceneDoor::Open);
-  Text* hint = ui::MakeText(canvas->transform(), "Hint", Tr(room.at("hint")), 22, {900, 40}, {0, -36},
-                            TextAnchor::MiddleCenter, {0.5f, 1});
-  hint->color = ui::kParchment;
+  BuildGreeting(canvas->transform(), room);
   BuildScreen(*root);
 }
 
