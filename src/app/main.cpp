@@ -172,7 +172,6 @@ int Run(const Options& options) {
 
   MatchCounter counter;
   runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
-  rb::Log::Info("opening the scene \"{}\"", options.scene);
   runtime.LoadSceneNow(options.scene);
 
   // A screenshot run uses a fixed clock, so the same command gives the same picture.

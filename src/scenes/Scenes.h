@@ -9,12 +9,16 @@ class Runtime;
 
 void RegisterAllScenes(Runtime& runtime);
 
-// The scene a fresh start opens when no other is asked for.
-inline constexpr const char* kStartScene = "MainMenu";
+// The scene a plain start opens: the logo, which leads on to the world played last, or to the
+// crossroads ("ChooseDirectionScene") on a first start.
+inline constexpr const char* kStartScene = "Logo";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
 void BuildPlayScene();  // play/PlayScene.h: PlaySetup says what it plays, PlayerOptions::ChosenGameMode how
+void BuildLogo();
+void BuildChooseDirection();
+void BuildTutorial();
 void BuildMainMenu();   // mainmenu/: data/content/mainmenu/mainmenu.json
 void BuildMatchSetup(); // matchsetup/: data/content/matchsetup/matchsetup.json
 

@@ -57,8 +57,10 @@ for bad in "--difficulty 101" "--difficulty -1" "--mode Nonsense" "--matches 0";
   [ "$(grep -c . <<<"$msg")" -le 2 ] || fail "more than one message for $bad: $msg"
 done
 
-msg=$("$bin" --headless --frames 2 --user-dir "$user" 2>&1) || fail "a plain headless start: $msg"
-grep -q 'opening the scene "MainMenu"' <<<"$msg" || fail "a plain start does not open the main menu: $msg"
+msg=$("$bin" --scene MainMenu --headless --frames 2 --user-dir "$user" 2>&1) || fail "the main menu headless: $msg"
+grep -q 'scene "MainMenu" opened' <<<"$msg" || fail "--scene MainMenu did not open it: $msg"
+msg=$("$bin" --mode SinglePlayer --headless --frames 2 --user-dir "$user" 2>&1) || fail "--mode alone: $msg"
+grep -q 'scene "PlayScene" opened' <<<"$msg" || fail "--mode does not open the match: $msg"
 
 "$bin" --mode SinglePlayer --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" --headless --frames 30 --user-dir "$user" >/dev/null 2>&1 \
   || fail "against the computer a position with Black to move is yours to play as Black"
