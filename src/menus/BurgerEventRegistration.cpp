@@ -3,6 +3,7 @@
 #include "menus/MenuController.h"
 #include "overworld/LevelSelector.h"
 #include "overworld/OverworldManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace rb {

@@ -13,9 +13,10 @@ void LevelNameScript::Awake() {
   if (!LevelNameHolder) LevelNameHolder = GetComponent<Text>();
 }
 
+// With the lock test from the first frame on: a locked world must not show its name.
 void LevelNameScript::Start() {
   if (!LevelNameHolder) return;
-  LevelNameHolder->text = OverworldCollectionscript::SelectedOverworldName;
+  ChangeName(OverworldCollectionscript::SelectedOverworldName);
   OverworldCollectionscript::OverworldChanged.Add(this, &LevelNameScript::ChangeName);
 }
 

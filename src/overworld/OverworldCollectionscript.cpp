@@ -41,7 +41,11 @@ void OverworldCollectionscript::ShowOnly(OverworldManager* world) {
   if (_tutorial && _tutorial.get() != world) _tutorial->gameObject()->SetActive(false);
   for (const Ref<OverworldManager>& w : _allOverworlds)
     if (w && w.get() != world) w->gameObject()->SetActive(false);
-  if (world) world->gameObject()->SetActive(true);
+  if (!world) return;
+  // Shown again even when it never was hidden (all worlds stand active when a scene is built),
+  // so that its enable step makes it the Instance and recounts it.
+  if (world->gameObject()->ActiveSelf()) world->gameObject()->SetActive(false);
+  world->gameObject()->SetActive(true);
 }
 
 void OverworldCollectionscript::GoToTutorial() {

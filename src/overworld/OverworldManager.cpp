@@ -8,6 +8,7 @@
 #include "overworld/LevelSelector.h"
 #include "overworld/Map.h"
 #include "overworld/PuzzleSelectionManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/prefs/Preferences.h"

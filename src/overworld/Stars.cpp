@@ -24,6 +24,8 @@ void StarCounter::Start() {
   OverworldManager::OverworldInitiated.Add(this, &StarCounter::SetCounterText);
   OverworldCollectionscript::OverworldChanged.Add(this, &StarCounter::HandleOverWorldChanged);
   PuzzleSelectionManager::APuzzleWasSolved.Add(this, &StarCounter::OnPuzzleWasSolved);
+  // The world shown may have been announced before this counter listened.
+  SetCounterText();
 }
 
 void StarCounter::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "overworld/OverworldCollectionscript.h"
 #include "overworld/OverworldManager.h"
 #include "overworld/PuzzleSelectionManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "positions/catalogue/Puzzle.h"
