@@ -1,9 +1,11 @@
 // Worlds and maps: unlocking by solved puzzles and the moments it is checked, focusing and
 // leaving a map, switching worlds, the tutorial world, the stored last world, the volumes at a
 // world's start, the change-world dialog and the decorations that react to map focus.
+#include "audio/MusicManager.h"
 #include "overworld/ChangeWorldDialogScript.h"
 #include "overworld/MapFocusReactions.h"
 #include "overworld/WorldSelectorScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "overworld/OverworldFixture.h"
@@ -179,6 +181,31 @@ TEST_F(WorldCollection, AStoredPositionBeyondTheWorldsShowsTheFirstWorld) {
   Build(GameModesOverworld::Puzzle);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"One"}));
   EXPECT_EQ(log.Count("stored world position 7", LogLevel::Warning), 1);
+}
+
+TEST_F(WorldCollection, EachWorldShownPlaysItsBiomesMusicAndAWorldWithoutOneLeavesTheMusic) {
+  auto clip = [](const char* name) { return AudioClip::Create(name, 1, 8000, std::vector<std::int16_t>(8000, 0)); };
+  Biom grass("Grassland"), snow("Snow"), silent("Silent");
+  grass.BackgroundMusic = clip("knolls");
+  snow.BackgroundMusic = clip("northern_mountains");
+  GameObject* player = GameObject::Create("Music");
+  auto* source = player->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
+  player->AddComponent<MusicManager>();
+  PlayerOptions::SetMusicVolume(1.0f);
+  OverworldCollectionscript* c = Build(GameModesOverworld::Puzzle);
+  worlds[0]->_biom = &grass;
+  worlds[1]->_biom = &snow;
+  worlds[2]->_biom = &silent;
+  const std::pair<void (OverworldCollectionscript::*)(), std::shared_ptr<AudioClip>> steps[] = {
+      {&OverworldCollectionscript::GoToNextOverworld, snow.BackgroundMusic},
+      {&OverworldCollectionscript::GoToNextOverworld, snow.BackgroundMusic},  // no music of its own
+      {&OverworldCollectionscript::GoToNextOverworld, grass.BackgroundMusic}};
+  for (const auto& [step, heard] : steps) {
+    (c->*step)();
+    driver.RunFor(12.0);  // out from full in 5 s, in to full in 10 s at most
+    EXPECT_EQ(source->Clip(), heard);
+    EXPECT_EQ(PlayerOptions::ChosenBiom(), OverworldManager::Instance()->_biom.get());
+  }
 }
 
 // --- a world's first frame: the stored scene, the volumes ---
