@@ -155,18 +155,31 @@ TEST_F(PuzzleSelection, RecordsArePlayedInTheModeTheOverworldModeMapsTo) {
   }
 }
 
-TEST_F(PuzzleSelection, PressingAnUnlockedButtonSetsUpTheRecordAndStartsTheMatchOnTheMap) {
+// A match controller that can set a puzzle up: a board of tiles, characters, an idle engine.
+class PuzzleStart : public PuzzleSelection {
+ protected:
+  void SetUp() override {
+    PuzzleSelection::SetUp();
+    levelState.AddTransition(MenuActions::PuzzleSelected, &inGame);
+    Menus();
+    gm = MatchController();
+    gm->BoardPrefab = MatchWorld::BoardTemplate();
+    gm->AIController = Template("Engine", [](GameObject& go) { go.AddComponent<IdleEngine>()->SetIsHuman(false); });
+  }
+  Puzzle* Playable(const std::string& id, int moves) {
+    Puzzle* p = Record(id, moves);
+    p->PiecesP1 = teamA.get();
+    p->PiecesP2 = teamB.get();
+    return p;
+  }
   MenueState inGame{"InGameState"};
-  levelState.AddTransition(MenuActions::PuzzleSelected, &inGame);
-  Menus();
-  GameManager* gm = MatchController();
-  gm->BoardPrefab = MatchWorld::BoardTemplate();
-  gm->AIController = Template("Engine", [](GameObject& go) { go.AddComponent<IdleEngine>()->SetIsHuman(false); });
-  auto teamA = MatchWorld::MakeTeam("A", MatchWorld::KnightStyle::Spell);
-  auto teamB = MatchWorld::MakeTeam("B", MatchWorld::KnightStyle::Spell);
-  Puzzle* p = Record("01_01_01", 4);
-  p->PiecesP1 = teamA.get();
-  p->PiecesP2 = teamB.get();
+  GameManager* gm = nullptr;
+  std::unique_ptr<PieceCollection> teamA = MatchWorld::MakeTeam("A", MatchWorld::KnightStyle::Spell);
+  std::unique_ptr<PieceCollection> teamB = MatchWorld::MakeTeam("B", MatchWorld::KnightStyle::Spell);
+};
+
+TEST_F(PuzzleStart, PressingAnUnlockedButtonSetsUpTheRecordAndStartsTheMatchOnTheMap) {
+  Puzzle* p = Playable("01_01_01", 4);
   p->PlayerShouldWinAfterRounds = true;
   PlayerOptions::SetDifficulty(37);
   PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
@@ -186,8 +199,47 @@ TEST_F(PuzzleSelection, PressingAnUnlockedButtonSetsUpTheRecordAndStartsTheMatch
   EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
   EXPECT_EQ(PlayerOptions::ChosenTeamP1(), teamA.get());
   EXPECT_EQ(started, 1);
-  EXPECT_NE(gm->GetBoard(), nullptr);
+  ASSERT_NE(gm->GetBoard(), nullptr);
+  EXPECT_EQ(gm->GetBoard()->transform()->Position(), w.maps[0].flag->transform()->Position()) << "on the map";
   EXPECT_EQ(MenuStateHandler::CurrentState(), &inGame);
+}
+
+TEST_F(PuzzleStart, ADialogueOptionAnnouncesItsVideoThenItsStartAndStartsWithoutALockTest) {
+  Puzzle* gate = Record("00_01_09");
+  Puzzle* p = Playable("00_01_01", 2);
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Tutorial);
+  WorldParts w = MakeWorld("Training", 0, {{0, {p}}});
+  driver.Step();
+  w.maps[0].flag->SelectLevel();
+  auto* image = GameObject::Create("Option")->AddComponent<Image>();
+  auto* option = image->gameObject()->AddComponent<PuzzleSelectDialogOption>([&](PuzzleSelectDialogOption& o) {
+    o.UnlockedSprite = NamedSprite("unlocked");
+    o.LockedSprite = NamedSprite("locked");
+    o.SolvedSprite = NamedSprite("solved");
+    o.SolveToUnlock = gate;
+    o.Puzzle = p;
+    o.TutorialText = "Season";
+  });
+  EXPECT_FALSE(option->IsUnlocked());
+  EXPECT_FALSE(image->Enabled()) << "its puzzle to solve first is open";
+  EXPECT_EQ(image->GetSprite()->name, "locked");
+  std::vector<std::string> heard;
+  struct Listener : Trackable {} listener;
+  PuzzleSelectDialogOption::TutorialIsStarted.Add(&listener, [&](std::shared_ptr<VideoClip>, std::string text, VideoAspectMode) {
+    heard.push_back("video " + text);
+  });
+  PuzzleSelectDialogOption::PuzzleIsStarted.Add(&listener, [&] { heard.push_back("puzzle"); });
+  OverworldManager::GameStarted.Add(&listener, [&] { heard.push_back("match"); });
+  option->StartPuzzle();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[1], "puzzle");
+  EXPECT_EQ(heard[2], "match");
+  EXPECT_EQ(PlayerOptions::ChosenPuzzle(), p);
+  Solve(gate);
+  Solve(p);
+  option->SetSprite();
+  EXPECT_TRUE(image->Enabled());
+  EXPECT_EQ(image->GetSprite()->name, "solved");
 }
 
 struct LabelCase {
