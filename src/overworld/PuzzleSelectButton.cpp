@@ -1,6 +1,7 @@
 #include "overworld/PuzzleSelectButton.h"
 
 #include "characters/PieceCollection.h"
+#include "characters/TeamContent.h"
 #include "overworld/OverworldManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,10 +16,10 @@
 namespace rb {
 namespace {
 
-// Records name their teams; the collection is the team content of that name.
+// Records name their teams; a record not linked yet finds its team content by that name.
 PieceCollection* TeamOf(PieceCollection* set, const std::string& name) {
   if (set || name.empty()) return set;
-  return Resources::Load<PieceCollection>("Teams/" + name);
+  return teams::FindTeam(name);
 }
 
 }  // namespace
