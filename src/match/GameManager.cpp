@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "match/Board.h"
 #include "match/EngineOpponent.h"
 #include "match/Player.h"
 #include "match/Tile.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -56,7 +56,7 @@ void GameManager::InitGameManager() {
     CreatePlayers();
     InitiatePlayers();
     CheckMoveableTiles();
-    OverworldManager::GameStarted.Raise();
+    OverworldEvents::GameStarted.Raise();
     GameManagerData::GameIsPaused = false;
 
     std::vector<Move> line = PlayerOptions::ChosenPuzzle()->GetMoves();

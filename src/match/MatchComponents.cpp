@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "characters/PawnKingRook.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "menus/MenuController.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -15,62 +13,16 @@
 
 namespace rb {
 
-// ---------------------------------------------------------------- promotion choice
-
-void TradePieceMenu::Start() { Pawn::PawnPromotion.Add(this, &TradePieceMenu::HandlePawnPromotionRequest); }
-
-void TradePieceMenu::OnDestroy() { Pawn::PawnPromotion.Remove(this, &TradePieceMenu::HandlePawnPromotionRequest); }
-
-MenuController* TradePieceMenu::Controller() {
-  if (!_menuController) _menuController = GetComponent<MenuController>();
-  return _menuController.get();
-}
-
-void TradePieceMenu::HandlePawnPromotionRequest(Pawn* pieceToChange) {
-  LogAndPassOn("TradePieceMenu.HandlePawnPromotionRequest", [&] {
-    _pieceToChange = pieceToChange;
-    Player* owner = pieceToChange ? pieceToChange->GetOwner() : nullptr;
-    if (owner && !owner->IsHuman()) {
-      TradePiece("Queen");
-      return;
-    }
-    OpenMenu();
-  });
-}
-
-PieceTypes TradePieceMenu::PieceTypeFromName(const std::string& name) {
-  if (name == "Queen") return PieceTypes::Queen;
-  if (name == "Rook") return PieceTypes::Rook;
-  if (name == "Bishop") return PieceTypes::Bishop;
-  if (name == "Knight") return PieceTypes::Knight;
-  return PieceTypes::Pawn;
-}
-
-void TradePieceMenu::TradePiece(const std::string& pieceTypeName) {
-  LogAndPassOn("TradePieceMenu.TradePiece", [&] {
-    CloseMenu();
-    if (Pawn* pawn = _pieceToChange.get()) pawn->PromotePawn(PieceTypeFromName(pieceTypeName));
-  });
-}
-
-void TradePieceMenu::OpenMenu() {
-  if (MenuController* c = Controller()) c->OpenMenu();
-}
-
-void TradePieceMenu::CloseMenu() {
-  if (MenuController* c = Controller()) c->CloseMenu();
-}
-
 // ---------------------------------------------------------------- round limit
 
 void MaxRounds::Start() {
   _gameManager = FindObjectOfType<GameManager>();
-  OverworldManager::GameStarted.Add(this, &MaxRounds::ActivateRule);
+  OverworldEvents::GameStarted.Add(this, &MaxRounds::ActivateRule);
   GameManager::GameCleared.Add(this, &MaxRounds::DeactivateRule);
 }
 
 void MaxRounds::OnDestroy() {
-  OverworldManager::GameStarted.Remove(this, &MaxRounds::ActivateRule);
+  OverworldEvents::GameStarted.Remove(this, &MaxRounds::ActivateRule);
   GameManager::GameCleared.Remove(this, &MaxRounds::DeactivateRule);
   GameManager::RoundSwitched.Remove(this, &MaxRounds::CheckMaxRounds);
 }
@@ -99,8 +51,8 @@ void RoundCounterDisplay::Start() {
   LogAndContinue("RoundCounterDisplay.Start", [&] {
     GameManager::RoundSwitched.Add(this, &RoundCounterDisplay::ChangeText);
     GameManager::GameEnded.Add(this, &RoundCounterDisplay::DeactivateText);
-    OverworldManager::GameStarted.Add(this, &RoundCounterDisplay::ActivateText);
-    OverworldManager::GameStarted.Add(this, &RoundCounterDisplay::ChangeText);
+    OverworldEvents::GameStarted.Add(this, &RoundCounterDisplay::ActivateText);
+    OverworldEvents::GameStarted.Add(this, &RoundCounterDisplay::ChangeText);
     _started = true;
     ChangeText();
     ChangeSymbol();
@@ -116,8 +68,8 @@ void RoundCounterDisplay::OnEnable() {
 void RoundCounterDisplay::OnDestroy() {
   GameManager::RoundSwitched.Remove(this, &RoundCounterDisplay::ChangeText);
   GameManager::GameEnded.Remove(this, &RoundCounterDisplay::DeactivateText);
-  OverworldManager::GameStarted.Remove(this, &RoundCounterDisplay::ActivateText);
-  OverworldManager::GameStarted.Remove(this, &RoundCounterDisplay::ChangeText);
+  OverworldEvents::GameStarted.Remove(this, &RoundCounterDisplay::ActivateText);
+  OverworldEvents::GameStarted.Remove(this, &RoundCounterDisplay::ChangeText);
 }
 
 void RoundCounterDisplay::ChangeText() {

@@ -1,6 +1,6 @@
 #include "overworld/ChangeWorldDialogScript.h"
 
-#include "dialogues/DialogManager.h"
+#include "menus/DialogEvents.h"
 #include "overworld/PuzzleSelectionManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -10,7 +10,7 @@ namespace rb {
 
 void ChangeWorldDialogScript::Start() {
   if (DialopgCanvas) DialopgCanvas->SetActive(false);
-  DialogManager::DialogWillBeOpened.Add(this, &ChangeWorldDialogScript::CloseDialogue);
+  DialogEvents::DialogWillBeOpened.Add(this, &ChangeWorldDialogScript::CloseDialogue);
   PuzzleSelectionManager::APuzzleWasSolved.Add(this, &ChangeWorldDialogScript::CheckIfDialogAvaiable);
   if (MoveToWorldButton) MoveToWorldButton->OnClick.Add(this, &ChangeWorldDialogScript::GoToScen);
   if (DeclineButton) DeclineButton->OnClick.Add(this, &ChangeWorldDialogScript::CloseDialogue);
@@ -19,7 +19,7 @@ void ChangeWorldDialogScript::Start() {
 }
 
 void ChangeWorldDialogScript::OnDestroy() {
-  DialogManager::DialogWillBeOpened.Remove(this, &ChangeWorldDialogScript::CloseDialogue);
+  DialogEvents::DialogWillBeOpened.Remove(this, &ChangeWorldDialogScript::CloseDialogue);
   PuzzleSelectionManager::APuzzleWasSolved.Remove(this, &ChangeWorldDialogScript::CheckIfDialogAvaiable);
   if (MoveToWorldButton) MoveToWorldButton->OnClick.Remove(this, &ChangeWorldDialogScript::GoToScen);
   if (DeclineButton) DeclineButton->OnClick.Remove(this, &ChangeWorldDialogScript::CloseDialogue);
@@ -34,7 +34,7 @@ void ChangeWorldDialogScript::PlayNextDialog() {
   LogAndPassOn("ChangeWorldDialogScript.PlayNextDialog", [&] {
     if (Dialogs.empty()) return;
     _isActiveDialog = true;
-    DialogManager::DialogWillBeOpened.Raise();
+    DialogEvents::DialogWillBeOpened.Raise();
     if (DialopgCanvas) DialopgCanvas->SetActive(true);
     if (TextBox) TextBox->text = Dialogs[static_cast<std::size_t>(_currentDialogCount)];
     ++_currentDialogCount;

@@ -1,5 +1,6 @@
 // The dialog that offers to travel to another world scene: pages of text with a Next button,
-// and on the last page a decline and a travel button. It becomes available (its marker shows)
+// and on the last page a decline and a travel button. Opening it closes the other dialogues
+// (DialogEvents::DialogWillBeOpened, the dialogue manager's notification). It becomes available (its marker shows)
 // once its puzzle is solved, or at once when it has none.
 #pragma once
 

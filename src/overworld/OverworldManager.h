@@ -2,15 +2,16 @@
 // (music) and its maps. Showing a world (enabling it) makes it the Instance, plays its biome's
 // music and recounts which of its maps are unlocked.
 //
-// GameStarted is raised by the match controller at the end of every match set-up; the menus,
-// the round limit and the in-match switches listen to it. OverworldInitiated is raised at the
-// end of a world's first frame.
+// GameStarted (inherited from OverworldEvents, so that the match can raise it) comes at the end
+// of every match set-up; the menus, the round limit and the in-match switches listen to it.
+// OverworldInitiated is raised at the end of a world's first frame.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "match/OverworldEvents.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -26,7 +27,7 @@ class MenuStateHandler;
 class MusicManager;
 class Puzzle;
 
-class OverworldManager : public Behaviour {
+class OverworldManager : public Behaviour, public OverworldEvents {
  public:
   int UnlockCount = 0;
   std::string OverworldName;
@@ -47,7 +48,6 @@ class OverworldManager : public Behaviour {
   void InitPuzzleCollection();
 
   static inline Event<> OverworldInitiated;
-  static inline Event<> GameStarted;
 
   // The world that was created or enabled last, or none.
   static OverworldManager* Instance() { return _instance.get(); }

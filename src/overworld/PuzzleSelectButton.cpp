@@ -1,6 +1,6 @@
 #include "overworld/PuzzleSelectButton.h"
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "characters/TeamContent.h"
 #include "overworld/OverworldManager.h"
 #include "platform/core/GameObject.h"

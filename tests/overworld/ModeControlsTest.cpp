@@ -1,7 +1,7 @@
 // The game-mode buttons, label and switches, the burger button, and the in-match switches
 // that know their map.
-#include "common/IngameActivation.h"
-#include "menus/BurgerEventRegistration.h"
+#include "overworld/IngameActivation.h"
+#include "overworld/BurgerEventRegistration.h"
 #include "menus/GameModeSelection.h"
 #include "menus/MenuController.h"
 #include "overworld/OverworldFixture.h"

@@ -1,4 +1,4 @@
-#include "common/IngameActivation.h"
+#include "overworld/IngameActivation.h"
 
 #include "menus/MenuController.h"
 #include "overworld/Map.h"

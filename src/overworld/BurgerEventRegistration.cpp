@@ -1,4 +1,4 @@
-#include "menus/BurgerEventRegistration.h"
+#include "overworld/BurgerEventRegistration.h"
 
 #include "menus/MenuController.h"
 #include "overworld/LevelSelector.h"
