@@ -67,8 +67,9 @@ void LevelSelector::SetSkirmishSprite() {
   if (_spriteRenderer) _spriteRenderer->SetSprite(_skirmishSprite);
 }
 
+// A click comes from the engine's input: a failure is logged there and the game goes on.
 void LevelSelector::OnPointerClick() {
-  LogAndPassOn("LevelSelector.Click", [&] {
+  LogAndContinue("LevelSelector click", [&] {
     MenueState* state = MenuStateHandler::CurrentState();
     if (!state || state->Name() != "OverworldState") return;
     if (PlayerOptions::ChosenGameModeOverworld() == GameModesOverworld::Tutorial) return;

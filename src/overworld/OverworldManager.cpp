@@ -144,7 +144,13 @@ void OverworldManager::StartPuzzle() {
   LogAndPassOn("OverworldManager.StartPuzzle", [&] {
     if (!_gameManager) throw NullReferenceError("no match controller was found in this world scene");
     _gameManager->ClearGame();
-    _gameManager->InitGameManager();
+    try {
+      _gameManager->InitGameManager();
+    } catch (...) {
+      // A match that cannot be set up leaves no half-built board on the map.
+      _gameManager->ClearGame();
+      throw;
+    }
     if (_menuStateHandler) _menuStateHandler->ChangeStateWithAction(MenuActions::PuzzleSelected);
   });
 }

@@ -85,6 +85,10 @@ void PuzzleSelectButton::StartGame() {
   });
 }
 
+void PuzzleSelectButton::OnPointerClick() {
+  LogAndContinue("PuzzleSelectButton click", [&] { StartGame(); });
+}
+
 // --- PuzzleSelectDialogOption ---
 
 bool PuzzleSelectDialogOption::IsUnlocked() const { return !SolveToUnlock || SolveToUnlock->IsSolved(); }

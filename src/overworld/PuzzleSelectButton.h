@@ -40,7 +40,8 @@ class PuzzleSelectButton : public Behaviour, public PointerHandler {
   void StartGame();
   void SetGameMode(bool isPuzzle) { SetGameModeForRecord(isPuzzle); }
 
-  void OnPointerClick() override { StartGame(); }
+  // A click comes from the engine's input: a failure is logged there and the game goes on.
+  void OnPointerClick() override;
 
  protected:
   void Awake() override;

@@ -93,14 +93,21 @@ void BigStarScript::StartFly(bool in) {
   _fly = StartSequence(in ? FlyIn() : FlyOut());
 }
 
+// A trigger waits until a state takes it: the flight not taken must not linger and undo the next.
 Sequence BigStarScript::FlyIn() {
   if (_starHolder) _starHolder->SetActive(true);
-  if (_animator) _animator->SetTrigger("FlyIn");
+  if (_animator) {
+    _animator->ResetTrigger("FlyOut");
+    _animator->SetTrigger("FlyIn");
+  }
   co_await Wait(kFlyTime);
 }
 
 Sequence BigStarScript::FlyOut() {
-  if (_animator) _animator->SetTrigger("FlyOut");
+  if (_animator) {
+    _animator->ResetTrigger("FlyIn");
+    _animator->SetTrigger("FlyOut");
+  }
   co_await Wait(kFlyTime);
   if (_starHolder) _starHolder->SetActive(false);
 }
