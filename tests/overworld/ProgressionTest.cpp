@@ -5,6 +5,8 @@
 #include "overworld/Stars.h"
 #include "overworld/UnlockPoints.h"
 #include "overworld/OverworldFixture.h"
+#include "platform/anim/Animation.h"
+#include "support/TestSupport.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
@@ -194,6 +196,22 @@ TEST_F(BigStar, MenuChangesAloneFlyTheStarInForTheMainMenuAndOutOtherwise) {
   h->ChangeStateWithAction(MenuActions::OverworldSelected);
   driver.RunFor(1.1);
   EXPECT_FALSE(holder->ActiveSelf());
+}
+
+TEST_F(BigStar, AFlightTheStarNeverTookDoesNotUndoTheNextOne) {
+  AnimationLibrary::Get().LoadFolder(testing::DataDir() / "content" / "overworld" / "animations");
+  auto* anim = holder->AddComponent<Animator>(
+      [](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Overworld.BigStar")); });
+  star->_animator = anim;
+  MenuStateHandler* h = GameObject::Create("Menus")->AddComponent<MenuStateHandler>(
+      [&](MenuStateHandler& m) { m._initialState = &mainMenuState; });
+  holder->SetActive(true);
+  driver.Step();
+  h->ChangeStateWithAction(MenuActions::OverworldSelected);  // asks the star, still away, to fly out
+  driver.RunFor(1.5);
+  Gain(1);
+  driver.RunFor(1.2);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Shown") << "it flew in and stays while it counts";
 }
 
 // --- the player level ---
