@@ -110,6 +110,8 @@ TEST_F(OverworldWorld, ATwoPlayerMatchIsPlayedOnTheMapAndLeadsBackToIt) {
   EXPECT_FALSE(grid->gameObject()->ActiveInHierarchy()) << "the grid gives way to the board";
   Shot("match-on-map.png");
   Press("Surrender");
+  driver.RunFor(0.6);
+  Press("Yes");
   driver.RunFor(1.0);
   EXPECT_EQ(StateName(), "GameOverState");
   EXPECT_EQ(PlayerOptions::CollectedUnlockPoints(), 0) << "a two-player match earns nothing";

@@ -64,8 +64,7 @@ void BuildOverworldScene() {
     c._tutorial = tutorial;
   });
   BuildInterface(scene, *worldSwitch);
-  BuildMatchPanels(scene);
-  BuildMenuStates(scene, initialState);
+  BuildMatchMenus(scene, initialState);
 }
 
 }  // namespace rb

@@ -108,10 +108,13 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
     v.SetPriority(Map::kOverviewPriority);
     v.SetOrthographicSize(kCloseUpSize);
   });
+  // The village and the name give way to the board when the map is focused.
+  Transform* namePlace = go->transform();
   if (auto village = look.Villages.find(content.Biom); village != look.Villages.end()) {
     GameObject* v = Child(go->transform(), "Village", {-0.6f, -0.2f, 0}, 2.2f);
     AddSprite(v, art.LoadSprite(village->second), "Default", 1);
-    v->AddComponent<OverworldActivationHandler>();  // gives way to the board when its map is focused
+    v->AddComponent<OverworldActivationHandler>();
+    namePlace = v->transform();
   }
   PuzzleSelectionManager* grid = BuildGrid(go->transform(), content, index);
   GameObject* flag = Child(go->transform(), "Flag", {0.6f, 0.9f, 0}, 3.0f);
@@ -138,7 +141,7 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
     f.selection = grid;
     f.text = count;
   });
-  Text* name = MapLabel(scene, m.Name + " name", go->transform(), {0, -62}, 15);
+  Text* name = MapLabel(scene, m.Name + " name", namePlace, {14, -54}, 15);
   name->text = m.Name;
   return map;
 }

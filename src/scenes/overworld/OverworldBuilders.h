@@ -18,10 +18,7 @@ class MenueState;
 class OverworldCollectionscript;
 class OverworldManager;
 class OverworldSceneContent;
-class Button;
 class MenuController;
-class Text;
-class TradePieceMenu;
 class Transform;
 }  // namespace rb
 
@@ -34,13 +31,10 @@ inline constexpr int kOverviewPriority = 8;      // between a map's 5 (overview)
 inline constexpr float kGridScale = 0.55f;       // the puzzle grid beside the board...
 inline constexpr Vec2 kGridOffset{7.4f, 0.0f};   // ...this far from the map's flag
 
-// The panels of the menu state machine, as the builders make them.
+// The overworld's own panels of the menu state machine.
 struct Panels {
-  MenuController *starCounter = nullptr, *closeLevel = nullptr, *toTitle = nullptr, *ingame = nullptr,
-                 *gameOver = nullptr, *title = nullptr, *promotion = nullptr, *credits = nullptr;
-  Text* gameOverText = nullptr;
-  TradePieceMenu* trade = nullptr;
-  Button *surrender = nullptr, *restart = nullptr, *playAgain = nullptr;
+  MenuController *starCounter = nullptr, *closeLevel = nullptr, *toTitle = nullptr, *title = nullptr,
+                 *credits = nullptr;
 };
 
 struct Built {
@@ -67,13 +61,11 @@ OverworldManager* BuildWorld(Built& scene, const WorldContent& world, const Over
 // The flag pictures of a map with `puzzles` puzzles: entry n for n solved, from dull red to gold.
 std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 
-// Every panel: the title of the main-menu state, the star counter and the big star, the
-// overview's arrows, name and game modes, leaving a map, credits (BuildInterface.cpp), and the
-// match's own panels (BuildMatchPanels.cpp).
+// The overworld's panels: the title of the main-menu state, the star counter and the big star,
+// the overview's arrows, name and game modes, leaving a map, credits (BuildInterface.cpp).
 void BuildInterface(Built& scene, OverworldCollectionscript& worlds);
-void BuildMatchPanels(Built& scene);
-// The menu state machine over those panels, last, so that everything listening to its first
-// state (the big star in the title) has subscribed; the in-game menu and the match buttons.
-void BuildMenuStates(Built& scene, MenueState* initialState);
+// The match scene's own panels and the menu state machine over all of them, with the way back
+// from a finished match to its map (BuildMatchPanels.cpp).
+void BuildMatchMenus(Built& scene, MenueState* initialState);
 
 }  // namespace rb::overworld_scene
