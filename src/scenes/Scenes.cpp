@@ -7,7 +7,8 @@ namespace rb {
 void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
-  runtime.RegisterScene("Overworld", [] { BuildOverworldScene(); });
+  runtime.RegisterScene("Overworld", [] { BuildOverworldScene("Overworld"); });
+  runtime.RegisterScene("Frontier", [] { BuildOverworldScene("Frontier"); });
 }
 
 }  // namespace rb

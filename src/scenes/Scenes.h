@@ -15,6 +15,7 @@ inline constexpr const char* kStartScene = "PlayScene";
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
 void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
-void BuildOverworldScene();  // the world scene of the overworld's worlds (content: data/content/overworld/)
+// A world scene: "Overworld" or "Frontier", by its entry in data/content/overworld/scene.json.
+void BuildOverworldScene(const std::string& content);
 
 }  // namespace rb

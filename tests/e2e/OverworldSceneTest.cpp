@@ -124,3 +124,43 @@ TEST_F(OverworldWorld, ATwoPlayerMatchIsPlayedOnTheMapAndLeadsBackToIt) {
 
 }  // namespace
 }  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+TEST_F(OverworldWorld, TheSignpostOpensOnceKingsgatesLastPuzzleIsSolvedAndTravelsToTheFrontierAndBack) {
+  GameObject* signpost = Named<Transform>("Signpost") ? driver.runtime().FindObjectByName("Signpost") : nullptr;
+  ASSERT_NE(signpost, nullptr);
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  EXPECT_FALSE(signpost->ActiveSelf()) << "not before 01_05_09 is solved";
+  Preferences::Set(keys::PuzzleResult("01_05_09"), keys::kSolvedPuzzle);
+  PuzzleSelectionManager::APuzzleWasSolved.Raise(Resources::Load<Puzzle>("Puzzles/World_01/01_05_09"));
+  ASSERT_TRUE(signpost->ActiveSelf());
+  input.TapWorld(signpost->transform()->Position());
+  driver.Step();
+  EXPECT_TRUE(driver.runtime().FindObjectByName("Travel dialog")->ActiveSelf());
+  Press("Travel next");
+  Press("Travel next");
+  driver.RunFor(0.2);
+  Shot("travel-dialog.png");
+  Press("Travel go");
+  driver.RunFor(1.0);
+  EXPECT_EQ(driver.runtime().ActiveSceneName(), "Frontier");
+  EXPECT_EQ(StateName(), "OverworldState") << "a scene travelled to opens on its landscape";
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "The Frontier");
+  EXPECT_EQ(Preferences::Get(keys::LastPlayedWorld), "Frontier");
+  driver.RunFor(1.0);
+  Shot("frontier.png");
+  GameObject* back = driver.runtime().FindObjectByName("Signpost");
+  ASSERT_NE(back, nullptr);
+  input.TapWorld(back->transform()->Position());
+  driver.Step();
+  Press("Travel next");
+  Press("Travel go");
+  driver.RunFor(1.0);
+  EXPECT_EQ(driver.runtime().ActiveSceneName(), "Overworld");
+}
+
+}  // namespace
+}  // namespace rb::testing

@@ -31,6 +31,7 @@
 #include "positions/catalogue/Puzzle.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 #include "support/TestSupport.h"
 
 namespace rb::testing {

@@ -24,6 +24,7 @@ namespace rb {
 namespace {
 
 constexpr const char* kCollection = "Overworld/Worlds/Overworld";
+constexpr const char* kFrontier = "Overworld/Worlds/Frontier";  // the second world scene
 
 bool InCheck(const BoardModel& board, PlayerColors side) {
   for (const PieceModelPtr& piece : board.Pieces())
@@ -61,7 +62,7 @@ class ShippedWorlds : public ::testing::Test {
 TEST_F(ShippedWorlds, EveryRecordIsALegalLineEndingInMateAndNoIdentifierRepeatsAcrossWorlds) {
   std::set<std::string> seen;
   int checked = 0;
-  for (int world = 0; world <= 3; ++world) {
+  for (int world = 0; world <= 4; ++world) {
     for (Puzzle* p : Resources::LoadAll<Puzzle>(fmt::format("Puzzles/World_{:02}", world))) {
       SCOPED_TRACE(p->Identifier);
       EXPECT_TRUE(seen.insert(p->Identifier).second) << "an identifier is the key of a stored result";
@@ -70,7 +71,7 @@ TEST_F(ShippedWorlds, EveryRecordIsALegalLineEndingInMateAndNoIdentifierRepeatsA
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 9 + 3 * 5 * 9);
+  EXPECT_EQ(checked, 9 + 3 * 5 * 9 + 3 * 9) << "the tutorial, three worlds, the frontier";
 }
 
 TEST_F(ShippedWorlds, TheCollectionNamesATutorialAndThreeWorldsOfFiveMapsOfNinePuzzles) {
@@ -97,10 +98,16 @@ TEST_F(ShippedWorlds, TheCollectionNamesATutorialAndThreeWorldsOfFiveMapsOfNineP
 
 // Mate lengths of each world's maps, in plies of the recorded line.
 TEST_F(ShippedWorlds, MatesLengthenAndRatingsRiseAcrossEachWorldsMaps) {
-  const WorldCollectionContent& c = WorldCollectionContent::Load(kCollection);
-  const std::map<std::string, std::vector<int>> plies = {
-      {"Green Marches", {2, 2, 2, 2, 2}}, {"Frozen North", {4, 4, 4, 4, 4}}, {"Mirewood", {4, 4, 6, 6, 6}}};
-  for (const WorldContent& w : c.Worlds) {
+  const std::map<std::string, std::vector<int>> plies = {{"Green Marches", {2, 2, 2, 2, 2}},
+                                                         {"Frozen North", {4, 4, 4, 4, 4}},
+                                                         {"Mirewood", {4, 4, 6, 6, 6}},
+                                                         {"The Frontier", {6, 8, 8}}};
+  std::vector<const WorldContent*> worlds;
+  for (const char* collection : {kCollection, kFrontier})
+    for (const WorldContent& w : WorldCollectionContent::Load(collection).Worlds) worlds.push_back(&w);
+  ASSERT_EQ(worlds.size(), 4u);
+  for (const WorldContent* world : worlds) {
+    const WorldContent& w = *world;
     SCOPED_TRACE(w.OverworldName);
     std::vector<int> lengths;
     int lastLength = 0, lastMedian = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Deals the curated mate puzzles (data/puzzles/mateIn*.csv) into the overworld's worlds.
 
-Writes data/content/puzzles/world_00.json (the tutorial world) to world_03.json: every map gets
+Writes data/content/puzzles/world_00.json (the tutorial world) to world_03.json, and world_04.json
+for the frontier (a world scene of its own): every map gets
 nine puzzles whose Lichess ratings rise across the world's maps and within each map, plus its
 match set-up against the computer. The plan (mate lengths, teams, maps per world) is below;
 the world collection in data/content/overworld/worlds.json names the same records.
@@ -26,6 +27,8 @@ PLAN = {
     2: (("ElvishHost", "OrcishHorde"), [(2, 0.15 * i, 0.15 * (i + 1)) for i in range(5)]),
     3: (("OrcishHorde", "UndeadLegion"), [(2, 0.76, 0.84), (2, 0.84, 0.92), (3, 0.62, 0.75), (3, 0.75, 0.88),
                                           (3, 0.88, 1.0)]),
+    # The frontier, a world scene of its own: mate in 3, then mate in 4.
+    4: (("ElvishHost", "UndeadLegion"), [(3, 0.40, 0.62), (4, 0.0, 0.5), (4, 0.5, 1.0)]),
 }
 PUZZLES_PER_MAP = 9
 
@@ -62,7 +65,7 @@ def record(ident, fen, moves, teams, rating, is_puzzle):
 
 
 def build(data):
-    mates = {n: read_mates(data, n) for n in (1, 2, 3)}
+    mates = {n: read_mates(data, n) for n in (1, 2, 3, 4)}
     used = set()
     files = {}
     for world, (teams, maps) in PLAN.items():

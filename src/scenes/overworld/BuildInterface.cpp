@@ -156,10 +156,10 @@ void BuildInterface(Built& scene, OverworldCollectionscript& worlds) {
   MenuPanel close = MakeMenuPanel(c, "Close level", {200, 58}, {0, 1}, {0, 1}, {18, -92}, "ui.panel.translucent");
   ui::MakeButton(close.content, "Leave map", Tr("LeaveMap"), {180, 40}, {0, 0})->OnClick.Add(nav, &MapNavigation::LeaveMap);
   p.closeLevel = close.controller;
-  // The title is where every visit of the scene begins.
+  // The title stands over the first world scene, where every visit of it begins.
   MenuPanel back = MakeMenuPanel(c, "To the title", {200, 58}, {0, 0}, {0, 0}, {18, 18}, "ui.panel.translucent");
   ui::MakeButton(back.content, "Title", Tr("TitleScreen"), {180, 40}, {0, 0})->OnClick.Add(back.animated, [] {
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+    SceneManager::LoadScene("Overworld");
   });
   p.toTitle = back.controller;
   MenuPanel credits = MakeMenuPanel(c, "Credits", {640, 380}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");

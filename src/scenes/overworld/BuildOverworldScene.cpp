@@ -1,5 +1,6 @@
-// "Overworld": a world scene. The content it reads (data/content/overworld/), the records'
-// teams, and the order of its parts.
+// The world scenes ("Overworld", "Frontier"): the content each reads (its entry of
+// data/content/overworld/scene.json and the collection it names), the records' teams, and the
+// order of its parts.
 #include <stdexcept>
 #include <vector>
 
@@ -20,10 +21,10 @@ namespace rb {
 
 namespace {
 
-MenueState* MainMenuState() {
+MenueState* StateNamed(const std::string& name) {
   for (MenueState* s : MenueState::LoadStates("Menus/States"))
-    if (s->Name() == "MainMenuState") return s;
-  throw ContentError("menus/states.json has no \"MainMenuState\"");
+    if (s->Name() == name) return s;
+  throw ContentError("menus/states.json has no \"" + name + "\"");
 }
 
 // The records name their teams; the matches need the teams themselves.
@@ -39,16 +40,16 @@ void LinkTeams(const WorldCollectionContent& worlds) {
 
 }  // namespace
 
-void BuildOverworldScene() {
+void BuildOverworldScene(const std::string& content) {
   using namespace overworld_scene;
-  auto* look = Resources::Load<OverworldSceneContent>("Overworld/Scene/Overworld");
-  if (!look) throw ContentError("no overworld scene content (overworld/scene.json)");
-  const WorldCollectionContent& content = WorldCollectionContent::Load(look->Collection);
-  LinkTeams(content);
+  auto* look = Resources::Load<OverworldSceneContent>("Overworld/Scene/" + content);
+  if (!look) throw ContentError("no world scene \"" + content + "\" in overworld/scene.json");
+  const WorldCollectionContent& worldsContent = WorldCollectionContent::Load(look->Collection);
+  LinkTeams(worldsContent);
   teams::EnsureArt();
   AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "play");
   AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "overworld" / "animations");
-  MenueState* initialState = MainMenuState();
+  MenueState* initialState = StateNamed(look->StartsIn);
 
   Built scene;
   scene.root = GameObject::Create("Overworld");
@@ -56,14 +57,15 @@ void BuildOverworldScene() {
   BuildMatch(scene);
   BuildCanvas(scene);
   std::vector<Ref<OverworldManager>> worlds;
-  for (const WorldContent& w : content.Worlds) worlds.push_back(BuildWorld(scene, w, *look));
-  OverworldManager* tutorial = BuildWorld(scene, content.Tutorial, *look);
+  for (const WorldContent& w : worldsContent.Worlds) worlds.push_back(BuildWorld(scene, w, *look));
+  OverworldManager* tutorial = BuildWorld(scene, worldsContent.Tutorial, *look);
   GameObject* collection = GameObject::Create("Worlds", scene.root->transform());
   auto* worldSwitch = collection->AddComponent<OverworldCollectionscript>([&](OverworldCollectionscript& c) {
     c._allOverworlds = worlds;
     c._tutorial = tutorial;
   });
   BuildInterface(scene, *worldSwitch);
+  BuildTravel(scene, *look, worldsContent, worlds);
   BuildMatchMenus(scene, initialState);
 }
 

@@ -8,6 +8,7 @@
 
 #include "overworld/WorldContent.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
 
 namespace rb {
@@ -64,6 +65,11 @@ std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 // The overworld's panels: the title of the main-menu state, the star counter and the big star,
 // the overview's arrows, name and game modes, leaving a map, credits (BuildInterface.cpp).
 void BuildInterface(Built& scene, OverworldCollectionscript& worlds);
+// The signpost to another world scene and its change-world dialog, when the content has one
+// (BuildTravel.cpp).
+void BuildTravel(Built& scene, const OverworldSceneContent& look, const WorldCollectionContent& worlds,
+                 const std::vector<Ref<OverworldManager>>& built);
+
 // The match scene's own panels and the menu state machine over all of them, with the way back
 // from a finished match to its map (BuildMatchPanels.cpp).
 void BuildMatchMenus(Built& scene, MenueState* initialState);

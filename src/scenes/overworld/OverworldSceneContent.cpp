@@ -37,11 +37,40 @@ WanderingFigureContent ReadFigure(const nlohmann::json& j, const AssetSource& so
   return f;
 }
 
+TravelContent ReadTravel(const nlohmann::json& j, const AssetSource& source) {
+  static const std::set<std::string> known = {"To", "World", "After", "Marker", "Pages"};
+  if (!j.is_object()) source.Error("\"Travel\" must be an object");
+  for (const auto& [key, value] : j.items())
+    if (!known.contains(key)) source.Error(fmt::format("\"Travel\": unknown field \"{}\"", key));
+  auto text = [&](const char* field, bool required) -> std::string {
+    if (!j.contains(field)) {
+      if (required) source.Error(fmt::format("\"Travel\": \"{}\" is missing", field));
+      return {};
+    }
+    if (!j[field].is_string() || j[field].get<std::string>().empty())
+      source.Error(fmt::format("\"Travel\": \"{}\" must be a non-empty text", field));
+    return j[field].get<std::string>();
+  };
+  TravelContent t;
+  t.To = text("To", true);
+  t.World = text("World", true);
+  t.After = text("After", false);
+  if (!j.contains("Marker")) source.Error("\"Travel\": \"Marker\" is missing");
+  t.Marker = Point(j["Marker"], source, "\"Travel\"");
+  if (!j.contains("Pages") || !j["Pages"].is_array() || j["Pages"].empty())
+    source.Error("\"Travel\": \"Pages\" must be a list of at least one localization key");
+  for (const auto& page : j["Pages"]) {
+    if (!page.is_string()) source.Error("\"Travel\": \"Pages\" must be a list of localization keys");
+    t.Pages.push_back(page.get<std::string>());
+  }
+  return t;
+}
+
 }  // namespace
 
 std::unique_ptr<OverworldSceneContent> OverworldSceneContent::FromJson(const nlohmann::json& entry,
                                                                         const AssetSource& source) {
-  static const std::set<std::string> known = {"Name", "Collection", "Music", "Villages", "Figures"};
+  static const std::set<std::string> known = {"Name", "Collection", "Music", "StartsIn", "Villages", "Figures", "Travel"};
   for (const auto& [key, value] : entry.items())
     if (!known.contains(key)) source.Error(fmt::format("unknown field \"{}\"", key));
   auto text = [&](const char* field) {
@@ -53,6 +82,7 @@ std::unique_ptr<OverworldSceneContent> OverworldSceneContent::FromJson(const nlo
   c->SetAssetName(text("Name"));
   c->Collection = text("Collection");
   c->Music = text("Music");
+  if (entry.contains("StartsIn")) c->StartsIn = text("StartsIn");
   if (entry.contains("Villages")) {
     if (!entry["Villages"].is_object()) source.Error("\"Villages\" maps biome names to art paths");
     for (const auto& [biom, path] : entry["Villages"].items()) {
@@ -68,6 +98,7 @@ std::unique_ptr<OverworldSceneContent> OverworldSceneContent::FromJson(const nlo
         c->Figures[biom].push_back(ReadFigure(list[i], source, fmt::format("figure {} of \"{}\"", i + 1, biom)));
     }
   }
+  if (entry.contains("Travel")) c->Travel = ReadTravel(entry["Travel"], source);
   return c;
 }
 
