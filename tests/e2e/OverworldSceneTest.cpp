@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/OverworldWorld.h"
+#include "scenes/overworld/OverworldSceneContent.h"
 
 namespace rb::testing {
 namespace {
@@ -160,6 +161,37 @@ TEST_F(OverworldWorld, TheSignpostOpensOnceKingsgatesLastPuzzleIsSolvedAndTravel
   Press("Travel go");
   driver.RunFor(1.0);
   EXPECT_EQ(driver.runtime().ActiveSceneName(), "Overworld");
+}
+
+}  // namespace
+}  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+TEST(OverworldSceneContentTest, BrokenEntriesAreRefusedNamingWhatIsWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"Name": "X", "Collection": "C"})", "\"Music\" must be a non-empty text"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 0, "Pause": [1, 2], "Area": [[0, 0], [1, 1]]}]}})",
+       "figure 1 of \"Snow\": \"Speed\" must be a number above 0"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 1, "Pause": [3, 2], "Area": [[0, 0], [1, 1]]}]}})",
+       "\"Pause\" must be [shortest, longest] seconds"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"To": "Frontier", "World": "W", "Marker": [0, 0], "Pages": []}})",
+       "\"Pages\" must be a list of at least one localization key"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"World": "W", "Marker": [0, 0], "Pages": ["a"]}})",
+       "\"Travel\": \"To\" is missing"},
+  };
+  AssetSource source{"overworld/scene.json", 3};
+  for (auto [json, message] : cases) {
+    SCOPED_TRACE(json);
+    try {
+      OverworldSceneContent::FromJson(nlohmann::json::parse(json), source);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("scene.json, entry 3"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
