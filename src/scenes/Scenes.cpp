@@ -9,6 +9,9 @@ void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
   runtime.RegisterScene("Overworld", [] { BuildOverworldScene("Overworld"); });
   runtime.RegisterScene("Frontier", [] { BuildOverworldScene("Frontier"); });
+  runtime.RegisterScene("Logo", [] { BuildLogo(); });
+  runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
+  runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
 }
 
 }  // namespace rb
