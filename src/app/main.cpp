@@ -19,6 +19,7 @@
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -26,6 +27,7 @@
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ struct Options {
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
+  std::optional<int> fps;  // unset: the stored setting
 };
 
 // The teams the content offers, for --help.
@@ -132,6 +135,15 @@ int Run(const Options& options) {
 
   runtime.LoadSceneNow(options.scene);
 
+  // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.
+  rb::FramePacer pacer(0);
+  if (window && !shooting) {
+    int setting = options.fps ? *options.fps : rb::Preferences::Get(rb::keys::FrameRateLimit);
+    pacer.SetRate(rb::FramePacer::RateFor(setting, window->RefreshRate()));
+    rb::Log::Debug("frame rate cap {} (display {} Hz, vsync {})", pacer.Rate(), window->RefreshRate(),
+                   window->HasVsync() ? "on" : "off");
+  }
+
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
   const bool fixedClock = shooting || options.headless;
   const long settleFrames = static_cast<long>(options.settle * 60.0 + 0.5);
@@ -155,6 +167,7 @@ int Run(const Options& options) {
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
+    if (window) pacer.Wait(window->IsHidden());
   }
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
@@ -183,6 +196,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
   app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
   app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  app.add_option("--fps", options.fps,
+                 "Frames a second at most, for this run (0: no cap; default: the setting, normally the display's rate)")
+      ->check(CLI::NonNegativeNumber);
   auto* match = "Two-player match (--scene PlayScene)";
   app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
   app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);
