@@ -71,6 +71,23 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Start-up phase times for the log (debug level): milliseconds since main() began.
+class StartupTimer {
+ public:
+  void Mark(const char* phase) {
+    auto now = Clock::now();
+    rb::Log::Debug("start-up: {} after {:.1f} ms (+{:.1f} ms)", phase, Ms(start_, now), Ms(last_, now));
+    last_ = now;
+  }
+
+ private:
+  static double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+  Clock::time_point start_ = Clock::now(), last_ = start_;
+};
+StartupTimer* gStartup = nullptr;
+
 int Run(const Options& options) {
   if (!options.dataDir.empty()) rb::Application::SetDataPath(options.dataDir);
   if (!options.userDir.empty()) rb::paths::SetUserDataDir(options.userDir);
@@ -82,10 +99,12 @@ int Run(const Options& options) {
   }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
+  gStartup->Mark("options read");
   if (std::string problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
     rb::Log::Error("{}", problem);
     return 1;
   }
+  gStartup->Mark("art found");
   int width = 1280, height = 720;
   if (!ParseSize(options.size, width, height)) {
     rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
@@ -97,12 +116,14 @@ int Run(const Options& options) {
 
   rb::Runtime runtime;
   rb::RegisterAllScenes(runtime);
+  gStartup->Mark("scenes registered");
   if (!runtime.HasScene(options.scene)) {
     rb::Log::Error("there is no scene \"{}\"", options.scene);
     return 2;
   }
   // The stored volumes and settings, as the game's start-up restores them.
   rb::PlayerOptions::InitOptions();
+  gStartup->Mark("preferences read");
   if (!options.orientation.empty()) rb::PlayerOptions::SetBoardOrientation(options.orientation);
   rb::PlaySetup& play = rb::PlaySetup::Current();
   if (!options.team1.empty()) play.team1 = options.team1;
@@ -118,6 +139,7 @@ int Run(const Options& options) {
     }
   }
 
+  gStartup->Mark("match set up");
   std::unique_ptr<rb::Window> window;
   std::unique_ptr<rb::SceneRenderer> renderer;
   bool shooting = !options.screenshot.empty();
@@ -130,10 +152,12 @@ int Run(const Options& options) {
   } else {
     rb::Screen::SetSize(width, height);
   }
+  gStartup->Mark(window ? "window open" : "renderer ready");
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
   runtime.LoadSceneNow(options.scene);
+  gStartup->Mark("scene loaded");
 
   // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.
   rb::FramePacer pacer(0);
@@ -147,7 +171,6 @@ int Run(const Options& options) {
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
   const bool fixedClock = shooting || options.headless;
   const long settleFrames = static_cast<long>(options.settle * 60.0 + 0.5);
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     double dt = 1.0 / 60.0;
@@ -163,6 +186,7 @@ int Run(const Options& options) {
     // Escape closes the game, except while it ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
@@ -176,6 +200,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartupTimer startup;
+  gStartup = &startup;
   CLI::App app{"Runeboard — chess with animated fantasy characters", "runeboard"};
   Options options;
   app.set_version_flag("--version", std::string("Runeboard ") + RUNEBOARD_VERSION);
@@ -215,6 +241,7 @@ int main(int argc, char** argv) {
   app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
 
+  startup.Mark("command line parsed");
   try {
     return Run(options);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ bool DrawsOnProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
+// A kernel graphics device (Mesa's /dev/dri, NVIDIA's own driver) is there.
+bool HasGraphicsDevice() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    (void)entry;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -48,8 +60,10 @@ Window::Window(const WindowOptions& options) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 200);
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
-  if (renderer_ && DrawsOnProcessor(renderer_) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  // Without any graphics device OpenGL could only be drawn in software: skip loading it.
+  if (chosen || HasGraphicsDevice()) renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (renderer_ && !chosen && DrawsOnProcessor(renderer_)) {
     // OpenGL drawn by the processor (no graphics card) costs several times what SDL's own
     // software renderer does for the same frame.
     Log::Debug("OpenGL is drawn in software here; using the software renderer");
