@@ -31,7 +31,7 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 
 namespace {

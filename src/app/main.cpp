@@ -100,6 +100,7 @@ int Run(const Options& options) {
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
   gStartup->Mark("options read");
+  if (auto data = rb::Application::FindDataPath()) rb::Log::Debug("data from {}", data->string());
   if (std::string problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
     rb::Log::Error("{}", problem);
     return 1;
