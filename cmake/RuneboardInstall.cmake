@@ -4,6 +4,7 @@
 #
 #   bin/runeboard                                    the game
 #   lib/runeboard/libStockfishLib.so                 its engine library, found through the game's run path
+#   lib/runeboard/libruneboard_ffmpeg.so             its video module (loaded when a video first plays)
 #   share/runeboard/data/                            the game's own data (found from the game's folder)
 #   share/applications/org.runeboard.Runeboard.desktop, share/metainfo/...metainfo.xml
 #   share/icons/hicolor/{64x64,128x128,256x256}/apps/org.runeboard.Runeboard.png
@@ -17,7 +18,7 @@ set(RUNEBOARD_INSTALL_ENGINE_DIR ${CMAKE_INSTALL_LIBDIR}/runeboard)
 
 set_target_properties(runeboard PROPERTIES INSTALL_RPATH "$ORIGIN/../${RUNEBOARD_INSTALL_ENGINE_DIR}")
 install(TARGETS runeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS StockfishLib LIBRARY DESTINATION ${RUNEBOARD_INSTALL_ENGINE_DIR})
+install(TARGETS StockfishLib runeboard_ffmpeg LIBRARY DESTINATION ${RUNEBOARD_INSTALL_ENGINE_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/runeboard/data)
 
 install(FILES ${PROJECT_SOURCE_DIR}/install/${RUNEBOARD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -14,7 +14,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 
 id=org.runeboard.Runeboard
-for f in bin/runeboard lib/runeboard/libStockfishLib.so share/runeboard/data/content \
+for f in bin/runeboard lib/runeboard/libStockfishLib.so lib/runeboard/libruneboard_ffmpeg.so share/runeboard/data/content \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/runeboard.6 \
          share/icons/hicolor/64x64/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
          share/icons/hicolor/256x256/apps/$id.png; do
