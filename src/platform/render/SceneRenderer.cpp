@@ -370,9 +370,11 @@ bool SceneRenderer::PrepareLayer(BackdropLayer& layer, int w, int h) {
 void SceneRenderer::DrawWorld(Color background) {
   const int w = Width(), h = Height();
   const std::size_t same = CommonPrefix(world_, lastWorld_);
-  auto valid = [&](const BackdropLayer& l) {
-    return l.texture && l.count > 0 && same >= l.count && l.width == w && l.height == h && l.background == background;
-  };
+  // A picture holds the first `count` calls of the last frame. One that no longer matches this
+  // frame is dropped for good: shown later, it would miss what changed now.
+  for (BackdropLayer* l : {&base_, &top_})
+    if (same < l->count || l->width != w || l->height != h || !(l->background == background)) l->count = 0;
+  auto valid = [](const BackdropLayer& l) { return l.texture && l.count > 0; };
   BackdropLayer* shown = nullptr;
   if (valid(top_)) {
     shown = &top_;
