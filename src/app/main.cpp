@@ -1,5 +1,5 @@
 // Runeboard: command line, window and the frame loop.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -203,44 +203,44 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   StartupTimer startup;
   gStartup = &startup;
-  CLI::App app{"Runeboard — chess with animated fantasy characters", "runeboard"};
+  rb::CommandLine app{"Runeboard — chess with animated fantasy characters", "runeboard"};
   Options options;
-  app.set_version_flag("--version", std::string("Runeboard ") + RUNEBOARD_VERSION);
-  app.add_flag("--headless", options.headless, "Run without a window or any display");
-  app.add_option("--frames", options.frames, "Stop after this many frames (0: run until closed)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
-  app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
-  app.add_option("--screenshot", options.screenshot,
+  app.Version(std::string("Runeboard ") + RUNEBOARD_VERSION);
+  app.Flag("--headless", options.headless, "Run without a window or any display");
+  app.Add("--frames", options.frames, "Stop after this many frames (0: run until closed)")
+      .NonNegative();
+  app.Add("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
+  app.Add("--scene", options.scene, "The scene to open").ShowDefault();
+  app.Add("--screenshot", options.screenshot,
                  "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
-  app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
-      ->check(CLI::Range(0.0, 600.0))
-      ->capture_default_str();
-  app.add_option("--size", options.size, "Window or picture size, WIDTHxHEIGHT")->capture_default_str();
-  app.add_flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
-  app.add_option("--art-dir", options.artDir,
+  app.Add("--settle", options.settle, "Seconds of game time before the screenshot")
+      .Range(0.0, 600.0)
+      .ShowDefault();
+  app.Add("--size", options.size, "Window or picture size, WIDTHxHEIGHT").ShowDefault();
+  app.Flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
+  app.Add("--art-dir", options.artDir,
                  "Folder of the Wesnoth 1.16 art (default: $RUNEBOARD_ART_DIR or /usr/share/games/wesnoth/1.16)");
-  app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
-  app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
-  app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
-  app.add_option("--fps", options.fps,
+  app.Add("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
+  app.Add("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
+  app.Add("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  app.Add("--fps", options.fps,
                  "Frames a second at most, for this run (0: no cap; default: the setting, normally the display's rate)")
-      ->check(CLI::NonNegativeNumber);
+      .NonNegative();
   auto* match = "Two-player match (--scene PlayScene)";
-  app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
-  app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);
-  app.add_option("--orientation", options.orientation,
+  app.Add("--team1", options.team1, "Team of player 1 (default: Human Kingdom)").Group(match);
+  app.Add("--team2", options.team2, "Team of player 2 (default: Undead Legion)").Group(match);
+  app.Add("--orientation", options.orientation,
                  "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
-      ->check(CLI::IsMember({"JRPG", "Classic"}))
-      ->group(match);
-  app.add_option("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start")->group(match);
-  app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
-  app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
-  app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
-      ->check(CLI::NonNegativeNumber)
-      ->group(match);
-  app.footer([] { return TeamList(); });
-  CLI11_PARSE(app, argc, argv);
+      .OneOf({"JRPG", "Classic"})
+      .Group(match);
+  app.Add("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start").Group(match);
+  app.Add("--name1", options.name1, "Name of player 1 (default: the last name used)").Group(match);
+  app.Add("--name2", options.name2, "Name of player 2 (default: the last name used)").Group(match);
+  app.Add("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
+      .NonNegative()
+      .Group(match);
+  app.Footer([] { return TeamList(); });
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   startup.Mark("command line parsed");
   try {
