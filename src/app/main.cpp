@@ -1,4 +1,6 @@
 // Runeboard: command line, window and the frame loop.
+#include <fmt/format.h>
+
 #include "platform/app/CommandLine.h"
 
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <thread>
 
 #include "characters/TeamContent.h"
+#include "match/MatchRecorder.h"
+#include "menus/CloseGameMenu.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
@@ -44,6 +48,7 @@ struct Options {
   std::string dataDir;
   std::string prefsFile;
   std::string onlineUrl;
+  std::string record;  // PGN file every finished match is appended to
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
@@ -106,6 +111,12 @@ int Run(const Options& options) {
     return 1;
   }
   gStartup->Mark("art found");
+  if (!options.record.empty()) {
+    if (std::string problem = rb::MatchRecorder::CheckPath(options.record); !problem.empty()) {
+      rb::Log::Error("{}", problem);
+      return 2;
+    }
+  }
   int width = 1280, height = 720;
   if (!ParseSize(options.size, width, height)) {
     rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
@@ -157,6 +168,9 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  std::unique_ptr<rb::MatchRecorder> recorder;
+  if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
+
   runtime.LoadSceneNow(options.scene);
   gStartup->Mark("scene loaded");
 
@@ -184,16 +198,18 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
-    // Escape closes the game, except while it ends the editing of a text field.
+    // Escape asks the scene's leave dialog; a scene without one closes. Not while Escape ends
+    // the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
-    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
     if (window) pacer.Wait(window->IsHidden());
   }
+  recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return 0;
 }
@@ -234,11 +250,24 @@ int main(int argc, char** argv) {
       .OneOf({"JRPG", "Classic"})
       .Group(match);
   app.Add("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start").Group(match);
-  app.Add("--name1", options.name1, "Name of player 1 (default: the last name used)").Group(match);
-  app.Add("--name2", options.name2, "Name of player 2 (default: the last name used)").Group(match);
+  auto nameCheck = [](std::string& name) {
+    return rb::PlayerOptions::NameFits(name)
+               ? std::string()
+               : fmt::format("a name has at most {} characters", rb::PlayerOptions::kMaxNameLength);
+  };
+  app.Add("--name1", options.name1,
+          "Name of player 1 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      .Check(nameCheck, "NAME")
+      .Group(match);
+  app.Add("--name2", options.name2,
+          "Name of player 2 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      .Check(nameCheck, "NAME")
+      .Group(match);
   app.Add("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
       .NonNegative()
       .Group(match);
+  app.Add("--record", options.record,
+          "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
   app.Footer([] { return TeamList(); });
   if (auto exit = app.Parse(argc, argv)) return *exit;
 

@@ -39,6 +39,11 @@ Opt& Opt::Delimiter(char separator) {
   return *this;
 }
 
+Opt& Opt::Check(std::function<std::string(std::string&)> check, const std::string& name) {
+  option_->check(CLI::Validator(std::move(check), name, name));
+  return *this;
+}
+
 CommandLine::CommandLine(const std::string& description, const std::string& name)
     : app_(std::make_unique<CLI::App>(description, name)) {}
 CommandLine::~CommandLine() = default;

@@ -36,6 +36,9 @@ class CommandLine {
     Option& Group(const std::string& name);
     Option& ShowDefault();  // the value before parsing appears in --help
     Option& Delimiter(char separator);
+    // A check of one's own: it returns what is wrong with the value ("" when nothing is) and may
+    // change it; `name` shows in --help as the kind of value.
+    Option& Check(std::function<std::string(std::string&)> check, const std::string& name);
 
    private:
     friend class CommandLine;
