@@ -2,7 +2,7 @@
 # Processor time of the game idling on the match screen in a window on its own Xvfb display:
 # every thread of the process, over SECONDS after a short start, as a share of one core.
 #
-#   bench/window/idle-cpu.sh build/release/src/app/runeboard [SECONDS] [game options...]
+#   bench/window/idle-cpu.sh build/release/src/app/runeboard [SECONDS] --scene PlayScene
 set -euo pipefail
 game=$1; seconds=${2:-10}; shift; [ $# -gt 0 ] && shift
 user=$(mktemp -d)

@@ -3,20 +3,20 @@
 # the first frame on screen (read from the game's debug output; the log's clock is the UTC time
 # of day), and from exec to the exit after that one frame (what any build can be timed by).
 #
-#   bench/window/startup.sh build/release/src/app/runeboard [RUNS]
+#   bench/window/startup.sh build/release/src/app/runeboard [RUNS] [game options, e.g. --scene PlayScene]
 set -euo pipefail
-game=$1; runs=${2:-10}
+game=$1; runs=${2:-10}; shift; [ $# -gt 0 ] && shift
 user=$(mktemp -d)
 display=:$((200 + RANDOM % 500))
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$user"' EXIT
 sleep 0.5
-DISPLAY=$display "$game" --user-dir "$user" --frames 1 >/dev/null 2>&1 || true  # first start: caches warm
+DISPLAY=$display "$game" --user-dir "$user" --frames 1 "$@" >/dev/null 2>&1 || true  # first start: caches warm
 firsts=(); exits=()
 for _ in $(seq "$runs"); do
   t0=$(date +%s.%N)
-  DISPLAY=$display RUNEBOARD_LOG_LEVEL=debug "$game" --user-dir "$user" --frames 1 >"$user/out.log" 2>&1
+  DISPLAY=$display RUNEBOARD_LOG_LEVEL=debug "$game" --user-dir "$user" --frames 1 "$@" >"$user/out.log" 2>&1
   t1=$(date +%s.%N)
   exits+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", b - a}')")
   # The log's clock is the time of day; the start is taken the same way.
