@@ -153,6 +153,12 @@ TEST_F(MenuFlow, TheTwoPlayerSetUpShowsNoComputerAndKeepsBothNames) {
   EXPECT_EQ(Preferences::Get(keys::Difficulty), 100) << "a two-player start leaves the level alone";
 }
 
+TEST_F(MenuFlow, PuzzlesOpenTheOverworld) {
+  OpenScene("MainMenu");
+  PressAndArrive("Puzzles", "Overworld");
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+}
+
 TEST_F(MenuFlow, BackClosesTheSetUpScreenAndReturnsToTheMainMenu) {
   OpenScene("MainMenu");
   PressAndArrive("Against the computer", "MatchSetup");
