@@ -47,6 +47,9 @@ void DialogManager::OnEnable() {
   DialogWillBeOpened.Add(this, &DialogManager::DeactivateSelf);
   DialogWillBeClosed.Add(this, &DialogManager::ActivateSelf);
   PuzzleSelectionManager::APuzzleWasSolved.Add(this, &DialogManager::CheckIfDialogAvaiable);
+  // Solves heard by nobody while switched off (a character hidden during a match on its map)
+  // would leave a stale marker.
+  CheckIfDialogAvaiable(nullptr);
   if (!_listensToGameEnded) {  // from the first enabling until destroyed, also while disabled
     GameManager::GameEnded.Add(this, &DialogManager::HandleGameEnded);
     _listensToGameEnded = true;

@@ -184,10 +184,13 @@ TEST_F(DialogFixture, ASolvedPuzzleUpdatesMarkersAndTheLockedAnswersLook) {
   EXPECT_TRUE(lockedImage->Enabled()) << "the look is refreshed when the answers show";
 
   Preferences::SetInt(second.Identifier, 1);
-  after->gameObject()->SetActive(false);  // a character switched off does not listen
+  Preferences::SetInt(locked.Identifier, 1);
+  after->gameObject()->SetActive(false);  // a character switched off does not listen ...
   PuzzleSelectionManager::APuzzleWasSolved.Raise(&second);
   EXPECT_FALSE(d->DialogAvaiableObject->ActiveSelf());
   EXPECT_TRUE(after->DialogAvaiableObject->ActiveSelf());
+  after->gameObject()->SetActive(true);  // ... and looks again when switched on
+  EXPECT_FALSE(after->DialogAvaiableObject->ActiveSelf());
 }
 
 }  // namespace

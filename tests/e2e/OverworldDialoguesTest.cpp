@@ -1,0 +1,123 @@
+// The people of the "Overworld" scene, talked to through the real pointer path: a marker while a
+// puzzle of theirs waits, the dialogue with portrait, lines and answers in both languages, an
+// answer locked behind another puzzle, and an answer that focuses its map and starts its puzzle.
+// Pictures land in test-output/overworld/.
+//
+// Puzzle matches need the engine opponent; until the scene has one, the start is refused (logged)
+// and the computer's defeat is told to the overworld as the match controller would tell it.
+#include <gtest/gtest.h>
+
+#include "dialogues/DialogManager.h"
+#include "e2e/OverworldWorld.h"
+#include "platform/core/Log.h"
+
+namespace rb::testing {
+namespace {
+
+struct OverworldPeople : OverworldWorld {
+  DialogManager* Person(const std::string& name) { return Named<DialogManager>("Character " + name); }
+  void Talk(DialogManager* d) {
+    input.TapWorld(d->transform()->Position());
+    driver.Step();
+  }
+  void PressButton(Component* button) {
+    input.Tap(button->GetComponent<RectTransform>()->ScreenRect().Center());
+    driver.Step();
+  }
+  void PressAnswer(DialogManager* d, std::size_t i) { PressButton(d->AnswerButtons()[i].get()); }
+  static std::string Label(DialogManager* d, std::size_t i) {
+    return d->AnswerButtons()[i]->GetComponentInChildren<Text>(true)->text;
+  }
+  Puzzle* PuzzleNamed(const std::string& map, const std::string& id) {
+    for (const Ref<Puzzle>& p : GridOf(map)->Puzzles)
+      if (p->Identifier == id) return p.get();
+    return nullptr;
+  }
+};
+
+TEST_F(OverworldPeople, EveryWorldHasPeopleWithAMarkerWhileTheirPuzzlesWait) {
+  for (const char* who : {"Konrad", "Delfador", "Brother Anselm", "Hilde", "Thrain", "Grunda", "Ilyra", "Old Mossback"}) {
+    DialogManager* d = Person(who);
+    ASSERT_NE(d, nullptr) << who;
+    EXPECT_TRUE(d->DialogAvaiableObject->ActiveSelf()) << who << ": nothing is solved on a fresh store";
+    EXPECT_TRUE(d->IsClickable()) << who;
+  }
+  Press("ModePuzzles");
+  driver.RunFor(1.5);
+  EXPECT_TRUE(Person("Hilde")->gameObject()->ActiveInHierarchy());
+  Shot("marker-over-a-character.png");
+}
+
+TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStartsThePuzzle) {
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* anselm = Person("Brother Anselm");
+  DialogManager* hilde = Person("Hilde");
+  Talk(anselm);
+  ASSERT_TRUE(anselm->IsOpen());
+  EXPECT_EQ(anselm->TextBox->text, "Peace be with you, traveller.");
+  EXPECT_FALSE(hilde->IsClickable()) << "one dialogue at a time";
+  PressButton(anselm->NextButton.get());
+  PressButton(anselm->NextButton.get());
+  ASSERT_EQ(anselm->AnswerButtons().size(), 2u);
+  EXPECT_TRUE(anselm->AnswerButtons()[0]->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(Label(anselm, 0), "Defend the chapel");
+  EXPECT_EQ(Label(anselm, 1), "Locked");
+  EXPECT_FALSE(anselm->AnswerButtons()[1]->GetComponent<Image>()->Enabled()) << "locked behind the first";
+  driver.RunFor(0.3);
+  Shot("dialogue-en.png");
+
+  PressAnswer(anselm, 1);
+  EXPECT_TRUE(anselm->IsOpen()) << "a locked answer cannot be pressed";
+  {
+    ScopedLogCapture log;
+    PressAnswer(anselm, 0);
+    EXPECT_FALSE(anselm->IsOpen()) << "an answer closes the dialogue";
+    EXPECT_EQ(StateName(), "PuzzleSelectionState") << "its map is focused";
+    EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook"));
+    ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
+    EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
+    EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+    EXPECT_GE(log.Count("", LogLevel::Error), 1) << "no engine opponent yet: the start is refused and logged";
+  }
+  driver.RunFor(1.6);
+  EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy()) << "the people stand in the overview only";
+  ComputerLoses();  // the puzzle won, as the match would tell it
+  driver.Step();
+  EXPECT_TRUE(PuzzleNamed("Millbrook", "01_01_02")->IsSolved());
+  PlayerOptions::SetChosenPuzzle(PuzzleNamed("Millbrook", "01_01_04"));
+  ComputerLoses();
+  driver.Step();
+
+  Press("Leave map");
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_FALSE(anselm->DialogAvaiableObject->ActiveSelf()) << "all its puzzles are solved, also those solved while it was away";
+  EXPECT_TRUE(hilde->DialogAvaiableObject->ActiveSelf());
+  EXPECT_TRUE(anselm->IsClickable()) << "solved out, still there to talk to";
+  Talk(anselm);
+  PressButton(anselm->NextButton.get());
+  PressButton(anselm->NextButton.get());
+  EXPECT_EQ(Label(anselm, 0), "Defend the chapel (solved)");
+  EXPECT_EQ(Label(anselm, 1), "Clear the graveyard (solved)");
+}
+
+TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
+  Localization::SetLanguage("German");
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* hilde = Person("Hilde");
+  Talk(hilde);
+  EXPECT_EQ(hilde->TextBox->text, "Mein Feld ist schon wieder voller Skelette!");
+  Talk(hilde);
+  EXPECT_EQ(Label(hilde, 0), "Das Feld bewachen");
+  EXPECT_EQ(Label(hilde, 1), "Gesperrt");
+  driver.RunFor(0.3);
+  Shot("dialogue-de.png");
+  PressButton(hilde->DeclineButton.get());
+  EXPECT_FALSE(hilde->IsOpen());
+  EXPECT_TRUE(Person("Brother Anselm")->IsClickable());
+}
+
+}  // namespace
+}  // namespace rb::testing
