@@ -104,6 +104,8 @@ TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStar
 
 TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
   Localization::SetLanguage("German");
+  driver.runtime().LoadSceneNow("Overworld");  // as a German player's game opens it
+  driver.RunFor(0.5);
   Press("ModePuzzles");
   driver.RunFor(1.0);
   DialogManager* hilde = Person("Hilde");
@@ -112,6 +114,7 @@ TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
   Talk(hilde);
   EXPECT_EQ(Label(hilde, 0), "Das Feld bewachen");
   EXPECT_EQ(Label(hilde, 1), "Gesperrt");
+  EXPECT_EQ(hilde->DeclineButton->GetComponentInChildren<Text>()->text, "Jetzt nicht");
   driver.RunFor(0.3);
   Shot("dialogue-de.png");
   PressButton(hilde->DeclineButton.get());
