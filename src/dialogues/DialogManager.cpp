@@ -60,6 +60,9 @@ void DialogManager::OnDisable() {
   DialogWillBeOpened.Remove(this, &DialogManager::DeactivateSelf);
   DialogWillBeClosed.Remove(this, &DialogManager::ActivateSelf);
   PuzzleSelectionManager::APuzzleWasSolved.Remove(this, &DialogManager::CheckIfDialogAvaiable);
+  // A character that leaves (its world switched away, its map focused) takes its open dialogue
+  // along, so no panel talks for someone who is not there and the others are clickable again.
+  if (IsOpen()) CloseDialogue();
 }
 
 void DialogManager::OnDestroy() {

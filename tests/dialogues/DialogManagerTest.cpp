@@ -120,6 +120,13 @@ TEST_F(DialogFixture, OpeningASecondDialogueClosesTheFirstUntilItIsClosed) {
   EXPECT_FALSE(b->IsOpen());
   EXPECT_TRUE(a->IsClickable());
   EXPECT_TRUE(b->IsClickable());
+
+  a->PlayNextDialog();
+  a->gameObject()->SetActive(false);  // its world is switched away
+  EXPECT_FALSE(a->IsOpen()) << "a character that is gone takes its dialogue along";
+  EXPECT_TRUE(b->IsClickable());
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(a->CurrentDialogCount(), 0);
 }
 
 TEST_F(DialogFixture, MarkersAndClicksFollowWhatIsSolvedAndUnlocked) {

@@ -120,6 +120,11 @@ TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
   PressButton(hilde->DeclineButton.get());
   EXPECT_FALSE(hilde->IsOpen());
   EXPECT_TRUE(Person("Brother Anselm")->IsClickable());
+
+  Talk(hilde);
+  Press("Next world");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Frozen North");
+  EXPECT_FALSE(hilde->IsOpen()) << "her dialogue does not follow the player into another world";
 }
 
 }  // namespace
