@@ -125,6 +125,13 @@ TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
   Press("Next world");
   EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Frozen North");
   EXPECT_FALSE(hilde->IsOpen()) << "her dialogue does not follow the player into another world";
+
+  Press("Previous world");
+  Talk(hilde);
+  ASSERT_TRUE(hilde->IsOpen());
+  driver.runtime().LoadSceneNow("Overworld");  // leaving with a dialogue open
+  driver.RunFor(0.2);
+  EXPECT_NE(Person("Hilde"), nullptr);
 }
 
 }  // namespace
