@@ -10,6 +10,7 @@
 #include "dialogues/DialogManager.h"
 #include "e2e/OverworldWorld.h"
 #include "platform/core/Log.h"
+#include "scenes/overworld/CharacterContent.h"
 
 namespace rb::testing {
 namespace {
@@ -132,6 +133,46 @@ TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
   driver.runtime().LoadSceneNow("Overworld");  // leaving with a dialogue open
   driver.RunFor(0.2);
   EXPECT_NE(Person("Hilde"), nullptr);
+}
+
+// Broken people are refused with who and where; the shipped file is read by every scene build.
+TEST(OverworldPeopleContent, BrokenEntriesAreRefusedWithTheirNameAndWorld) {
+  const WorldCollectionContent& worlds = WorldCollectionContent::Load("Overworld/Worlds/Overworld");
+  const WorldContent& marches = worlds.Worlds.front();
+  auto person = [](const char* lines, const char* answers) {
+    return nlohmann::json::parse(std::string(R"([{"Name": "Ruth", "Unit": "u.png", "Portrait": "p.png", "At": [0, 0], "Lines": )") +
+                                 lines + R"(, "Answers": )" + answers + "}]");
+  };
+  const char* two = R"(["a", "b"])";
+  const char* one = R"([{"Puzzle": "01_01_01", "Text": "t"}])";
+  EXPECT_EQ(overworld_scene::ReadCharacters(person(two, one), marches).front().Dialog.AnswerOptions.size(), 1u);
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* answers;
+    const char* says;
+  } cases[] = {
+      {"one line", R"(["a"])", one, "two to four lines"},
+      {"five lines", R"(["a", "b", "c", "d", "e"])", one, "two to four lines"},
+      {"no answer", two, "[]", "one to three"},
+      {"four answers", two,
+       R"([{"Puzzle": "01_01_01", "Text": "t"}, {"Puzzle": "01_01_02", "Text": "t"}, {"Puzzle": "01_01_03", "Text": "t"}, {"Puzzle": "01_01_04", "Text": "t"}])",
+       "one to three"},
+      {"the same puzzle twice", two, R"([{"Puzzle": "01_01_01", "Text": "t"}, {"Puzzle": "01_01_01", "Text": "u"}])",
+       "different answers"},
+      {"another world's puzzle", two, R"([{"Puzzle": "02_01_01", "Text": "t"}])", "\"02_01_01\", which is no puzzle"},
+      {"a lock of another world", two, R"([{"Puzzle": "01_01_02", "SolveToUnlock": "00_01_01", "Text": "t"}])",
+       "\"00_01_01\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      overworld_scene::ReadCharacters(person(c.lines, c.answers), marches);
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("Ruth in Green Marches"), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "positions/catalogue/Puzzle.h"
+#include "scenes/overworld/CharacterContent.h"
 #include "scenes/overworld/DialogAnswers.h"
 #include "scenes/overworld/OverworldBuilders.h"
 
@@ -41,6 +42,26 @@ Puzzle* PuzzleOf(const WorldContent& world, const std::string& id, const std::st
       if (p->Identifier == id) return p;
   throw ContentError("characters.json: " + who + " in " + world.OverworldName + " offers \"" + id +
                      "\", which is no puzzle of that world");
+}
+
+CharacterContent ReadCharacter(const Json& who, const WorldContent& world) {
+  CharacterContent c;
+  c.Name = who.at("Name").get<std::string>();
+  c.Unit = who.at("Unit").get<std::string>();
+  c.Portrait = who.at("Portrait").get<std::string>();
+  c.At = {who.at("At").at(0).get<float>(), who.at("At").at(1).get<float>()};
+  c.Dialog.DialogTexts = who.at("Lines").get<std::vector<std::string>>();
+  for (const Json& a : who.at("Answers")) {
+    Puzzle* play = PuzzleOf(world, a.at("Puzzle").get<std::string>(), c.Name);
+    Puzzle* lock = a.contains("SolveToUnlock") ? PuzzleOf(world, a.at("SolveToUnlock").get<std::string>(), c.Name) : nullptr;
+    c.Dialog.AnswerOptions.push_back({play, lock, nullptr, "", ""});
+    c.Labels[play->Identifier] = a.at("Text").get<std::string>();
+  }
+  const std::size_t lines = c.Dialog.DialogTexts.size(), answers = c.Dialog.AnswerOptions.size();
+  if (lines < 2 || lines > 4 || answers < 1 || answers > 3 || c.Labels.size() != answers)
+    throw ContentError("characters.json: " + c.Name + " in " + world.OverworldName +
+                       " needs two to four lines and one to three different answers");
+  return c;
 }
 
 // A gold "!" drawn here: the art has no such mark.
@@ -89,11 +110,11 @@ struct Panel {
   GameObject* answers;
 };
 
-Panel BuildPanel(Transform* canvas, const Json& who) {
-  const std::string name = who.at("Name").get<std::string>();
+Panel BuildPanel(Transform* canvas, const CharacterContent& who) {
+  const std::string& name = who.Name;
   Image* panel = ui::MakePanel(canvas, name + " dialogue", {1180, 250}, {0, 232}, "ui.panel", {0.5f, 0});  // above the mode row
   Transform* p = panel->transform();
-  ui::MakeImage(p, "Portrait", ArtLibrary::Get().LoadSprite(who.at("Portrait").get<std::string>()), {210, 240}, {-470, 8})
+  ui::MakeImage(p, "Portrait", ArtLibrary::Get().LoadSprite(who.Portrait), {210, 240}, {-470, 8})
       ->preserveAspect = true;
   Text* title = ui::MakeText(p, "Name", name, 26, {800, 34}, {110, 92}, TextAnchor::MiddleLeft);
   title->font = "title";
@@ -133,26 +154,12 @@ Template AnswerTemplate(std::map<std::string, std::string> labels) {
   });
 }
 
-void BuildCharacter(Built& scene, Transform* world, const WorldContent& content, const Json& who) {
-  const std::string name = who.at("Name").get<std::string>();
-  DialogScript script;
-  script.DialogTexts = who.at("Lines").get<std::vector<std::string>>();
-  std::map<std::string, std::string> labels;
-  for (const Json& a : who.at("Answers")) {
-    Puzzle* play = PuzzleOf(content, a.at("Puzzle").get<std::string>(), name);
-    Puzzle* lock = a.contains("SolveToUnlock") ? PuzzleOf(content, a.at("SolveToUnlock").get<std::string>(), name) : nullptr;
-    script.AnswerOptions.push_back({play, lock, nullptr, "", ""});
-    labels[play->Identifier] = a.at("Text").get<std::string>();
-  }
-  if (script.DialogTexts.size() < 2 || script.DialogTexts.size() > 4 || labels.empty() || labels.size() > 3)
-    throw ContentError("characters.json: " + name + " needs two to four lines and one to three answers");
-
-  GameObject* go = GameObject::Create("Character " + name, world);
-  Vec2 at{who.at("At").at(0).get<float>(), who.at("At").at(1).get<float>()};
-  go->transform()->SetLocalPosition({at.x, at.y, 0});
+void BuildCharacter(Built& scene, Transform* world, CharacterContent who) {
+  GameObject* go = GameObject::Create("Character " + who.Name, world);
+  go->transform()->SetLocalPosition({who.At.x, who.At.y, 0});
   go->transform()->SetLocalScale({3.0f, 3.0f, 1});
   go->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
-    r.SetSprite(ArtLibrary::Get().LoadSprite(who.at("Unit").get<std::string>()));
+    r.SetSprite(ArtLibrary::Get().LoadSprite(who.Unit));
     r.SetSortingOrder(30);
   });
   go->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.7f, 0.9f}); });
@@ -164,10 +171,10 @@ void BuildCharacter(Built& scene, Transform* world, const WorldContent& content,
     d.DialopgCanvas = parts.panel;
     d.DialogAvaiableObject = marker;
     d.TextBox = parts.line;
-    d.Dialog = std::move(script);
+    d.Dialog = std::move(who.Dialog);
     d.NextButton = parts.next;
     d.DeclineButton = parts.decline;
-    d._buttonPrefab = AnswerTemplate(labels);
+    d._buttonPrefab = AnswerTemplate(who.Labels);
     d.AnswerRow = parts.answers;
   });
   click->MouseClickevent.Add(manager, &DialogManager::PlayNextDialog);
@@ -175,11 +182,17 @@ void BuildCharacter(Built& scene, Transform* world, const WorldContent& content,
 
 }  // namespace
 
+std::vector<CharacterContent> ReadCharacters(const Json& people, const WorldContent& world) {
+  std::vector<CharacterContent> out;
+  for (const Json& who : people) out.push_back(ReadCharacter(who, world));
+  return out;
+}
+
 void BuildCharacters(Built& scene, Transform* world, const WorldContent& content) {
   const Json& all = Characters();
   auto entry = all.at("Worlds").find(content.OverworldName);
   if (entry == all.at("Worlds").end()) return;  // a world without people to talk to
-  for (const Json& who : *entry) BuildCharacter(scene, world, content, who);
+  for (CharacterContent& who : ReadCharacters(*entry, content)) BuildCharacter(scene, world, std::move(who));
 }
 
 }  // namespace rb::overworld_scene
