@@ -3,8 +3,8 @@
 // answer locked behind another puzzle, and an answer that focuses its map and starts its puzzle.
 // Pictures land in test-output/overworld/.
 //
-// Puzzle matches need the engine opponent; until the scene has one, the start is refused (logged)
-// and the computer's defeat is told to the overworld as the match controller would tell it.
+// A won puzzle is told to the overworld as the match controller tells it (the computer's defeat), so
+// these hold with or without the engine opponent in the scene.
 #include <gtest/gtest.h>
 
 #include "dialogues/DialogManager.h"
@@ -70,26 +70,36 @@ TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStar
 
   PressAnswer(anselm, 1);
   EXPECT_TRUE(anselm->IsOpen()) << "a locked answer cannot be pressed";
-  {
-    ScopedLogCapture log;
-    PressAnswer(anselm, 0);
-    EXPECT_FALSE(anselm->IsOpen()) << "an answer closes the dialogue";
-    EXPECT_EQ(StateName(), "PuzzleSelectionState") << "its map is focused";
-    EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook"));
-    ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
-    EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
-    EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
-    EXPECT_GE(log.Count("", LogLevel::Error), 1) << "no engine opponent yet: the start is refused and logged";
-  }
+  PressAnswer(anselm, 0);
+  EXPECT_FALSE(anselm->IsOpen()) << "an answer closes the dialogue";
+  EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook")) << "its map is focused";
+  ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
+  EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+  // Without the engine opponent the start is refused (logged) and the map's grid stays; with it the
+  // match begins on the map.
+  EXPECT_TRUE(StateName() == "PuzzleSelectionState" || StateName() == "IngameState") << StateName();
   driver.RunFor(1.6);
   EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy()) << "the people stand in the overview only";
-  ComputerLoses();  // the puzzle won, as the match would tell it
-  driver.Step();
-  EXPECT_TRUE(PuzzleNamed("Millbrook", "01_01_02")->IsSolved());
-  PlayerOptions::SetChosenPuzzle(PuzzleNamed("Millbrook", "01_01_04"));
-  ComputerLoses();
-  driver.Step();
+}
 
+// Puzzles are solved while their map is focused, when the people are away: they look again on
+// coming back.
+TEST_F(OverworldPeople, MarkersAndAnswerLabelsFollowTheSolvedPuzzles) {
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* anselm = Person("Brother Anselm");
+  DialogManager* hilde = Person("Hilde");
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  ASSERT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy());
+  for (const char* id : {"01_01_02", "01_01_04"}) {
+    PlayerOptions::SetChosenPuzzle(PuzzleNamed("Millbrook", id));
+    ComputerLoses();  // the puzzle won, as the match tells it
+    driver.Step();
+    EXPECT_TRUE(PuzzleNamed("Millbrook", id)->IsSolved()) << id;
+  }
   Press("Leave map");
   driver.RunFor(1.6);
   EXPECT_EQ(StateName(), "OverworldState");
