@@ -76,9 +76,12 @@ TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStar
   ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
   EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
   EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
-  // Without the engine opponent the start is refused (logged) and the map's grid stays; with it the
-  // match begins on the map.
-  EXPECT_TRUE(StateName() == "PuzzleSelectionState" || StateName() == "IngameState") << StateName();
+  // The puzzle begins on the map, the computer defending at its best.
+  EXPECT_EQ(StateName(), "IngameState");
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100);
+  GameManager* gm = FindObjectOfType<GameManager>();
+  ASSERT_TRUE(gm && gm->GetBoard());
+  EXPECT_EQ(gm->GetBoard()->transform()->Position(), MapOf("Millbrook")->LevelSelector->transform()->Position());
   driver.RunFor(1.6);
   EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy()) << "the people stand in the overview only";
 }

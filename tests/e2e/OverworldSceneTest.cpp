@@ -2,11 +2,13 @@
 // deterministic clock: the title, the worlds and their arrows, focusing a map, the unlocking
 // of maps and the big star, a match on a map. Pictures land in test-output/overworld/.
 //
-// Puzzle and "Vs AI" matches need the engine opponent; until the scene has one, the computer's
-// defeat is told to the overworld as the match controller would tell it.
+// Puzzles and "Vs AI" matches are played against the real engine (skipped without it).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "e2e/OverworldWorld.h"
+#include "engine/StockfishDemo.h"
 #include "scenes/overworld/OverworldSceneContent.h"
 
 namespace rb::testing {
@@ -45,15 +47,59 @@ TEST_F(OverworldWorld, FocusingAMapBlendsToItsCloseUpAndShowsItsGridOfNine) {
   EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
 }
 
+TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAndOpensTheNextButton) {
+  if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  auto* grid = GridOf("Millbrook");
+  Puzzle* first = grid->Buttons()[0]->Puzzle.get();
+  ASSERT_NE(first, nullptr);
+  std::vector<Move> line = first->GetMoves();
+  ASSERT_EQ(line.size(), 2u) << "a mate in 1: the defender's move, then the mate";
+
+  PressPuzzle(grid, 0);
+  driver.RunFor(0.1);
+  ASSERT_EQ(StateName(), "IngameState");
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100) << "the engine defends a puzzle at its best";
+  EXPECT_EQ(PlayerOptions::MaxRounds(), first->MaxRounds());
+  auto* engine = FindObjectOfType<StockFishAIController>();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_FALSE(engine->IsHuman());
+  EXPECT_EQ(engine->ChoosenTeam.get(), first->PiecesP2) << "the computer plays the record's second team";
+
+  // The recorded first move is the defender's; then the person's turn comes.
+  ASSERT_TRUE(RunWithEngineUntil([] { return GameManager::ActivePlayer() && GameManager::ActivePlayer()->IsHuman(); }, 10));
+  driver.RunFor(0.3);
+  Shot("puzzle-on-map.png");
+  PlayMove(line[1].From, line[1].To);
+  ASSERT_TRUE(RunWithEngineUntil([&] { return StateName() == "GameOverState"; }, 15)) << StateName();
+
+  EXPECT_TRUE(first->IsSolved());
+  EXPECT_EQ(Preferences::Get(keys::PuzzleResult(first->Identifier)), keys::kSolvedPuzzle);
+  EXPECT_EQ(Named<Text>("Stars")->text, "1");
+  EXPECT_EQ(PlayerOptions::CollectedUnlockPoints(), 2) << "a mate in 1 is a line of m = 2: m*m/3+1";
+  driver.RunFor(1.5);
+  Shot("big-star-after-a-puzzle.png");
+  driver.RunFor(3.0);
+  EXPECT_EQ(Named<Text>("Unlock points")->text, "2");
+
+  Press("Back to the map");
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_TRUE(grid->Buttons()[1]->IsUnlocked) << "the second puzzle opens once the first is solved";
+  EXPECT_FALSE(grid->Buttons()[2]->IsUnlocked);
+}
+
 TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMapWhenTheMapIsLeft) {
   Press("ModePuzzles");
   driver.RunFor(0.5);
   TapFlag("Millbrook");
   driver.RunFor(1.6);
   auto* grid = GridOf("Millbrook");
-  // Without the engine opponent a puzzle cannot start yet: the press is logged and refused.
-  PressPuzzle(grid, 0);
-  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  // Six solves told as the match controller tells the computer's defeat (one is played above).
   for (int i = 0; i < 6; ++i) {
     PlayerOptions::SetChosenPuzzle(grid->Buttons()[static_cast<std::size_t>(i)]->Puzzle.get());
     ComputerLoses();
@@ -68,6 +114,43 @@ TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMap
   EXPECT_TRUE(MapOf("Old Bridge")->IsUnlocked);
   driver.RunFor(6.0);
   EXPECT_EQ(Named<Text>("Unlock points")->text, "12");
+}
+
+// The map's set-up starts from the opening; a person cannot force a mate there against the
+// engine in a test, so the set-up is given a back-rank position with the same record otherwise.
+TEST_F(OverworldWorld, AVsAIMatchWonOnTheMapEarnsItsDifficultyAndTheSetUpsFirstWin) {
+  if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  PlayerOptions::SetDifficulty(2);  // thinks 0.1 s a move
+  Press("ModeVsAI");
+  driver.RunFor(0.5);
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  auto* grid = GridOf("Millbrook");
+  ASSERT_EQ(grid->Buttons().size(), 1u) << "one match button against the computer";
+  Puzzle* setUp = grid->Buttons()[0]->Puzzle.get();
+  ASSERT_NE(setUp, nullptr);
+  ASSERT_FALSE(setUp->IsPuzzle);
+  records.push_back(std::make_unique<Puzzle>(*setUp));
+  Puzzle* backRank = records.back().get();
+  backRank->FEN = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
+  grid->Buttons()[0]->Puzzle = backRank;
+
+  PressPuzzle(grid, 0);
+  driver.RunFor(0.1);
+  ASSERT_EQ(StateName(), "IngameState");
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::SinglePlayer);
+  EXPECT_EQ(PlayerOptions::Difficulty(), 2) << "a match keeps the chosen level";
+  ASSERT_NE(FindObjectOfType<StockFishAIController>(), nullptr);
+  ASSERT_TRUE(RunWithEngineUntil([] { return GameManager::ActivePlayer() && GameManager::ActivePlayer()->IsHuman(); }, 5));
+  PlayMove(Puzzle::GetVector2FromClassicNotation("a1"), Puzzle::GetVector2FromClassicNotation("a8"));
+  ASSERT_TRUE(RunWithEngineUntil([&] { return StateName() == "GameOverState"; }, 15)) << StateName();
+  driver.RunFor(1.0);
+
+  EXPECT_TRUE(backRank->IsSolved()) << "the map's set-up counts as won";
+  EXPECT_EQ(PlayerOptions::CollectedUnlockPoints(), 2 + 1) << "the difficulty, and 1 for the set-up's first win";
+  Press("Back to the map");
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
 }
 
 TEST_F(OverworldWorld, TheArrowsWrapAroundBothWaysAndALockedWorldSaysWhatItNeeds) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "engine/StockFishAIController.h"
 #include "match/Board.h"
+#include "match/Tile.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "menus/MenuController.h"
@@ -21,6 +25,7 @@
 #include "overworld/UnlockPoints.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/MainThreadDispatcher.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
@@ -46,6 +51,8 @@ class OverworldWorld : public ::testing::Test {
     OverworldManager::ResetForNewProcess();
     OverworldCollectionscript::ResetForNewProcess();
     LevelSelector::ResetForNewProcess();
+    StockFishAIController::ResetForNewProcess();
+    MainThreadDispatcher::Clear();
     PuzzleSelectionManager::APuzzleWasSolved.Clear();
     CollectUnlockPoints::UnlockPointsCollected.Clear();
     Localization::ReadTables();
@@ -53,6 +60,41 @@ class OverworldWorld : public ::testing::Test {
     RegisterAllScenes(driver.runtime());
     driver.runtime().LoadSceneNow("Overworld");
     driver.RunFor(0.5);
+  }
+
+  void TearDown() override { StockFishAIController::StopSearches(); }
+
+  // Runs the scene until `done` holds; while the engine thinks the game clock stands still.
+  template <class Done>
+  bool RunWithEngineUntil(Done done, double maxGameSeconds) {
+    const double until = driver.Now() + maxGameSeconds;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (StockFishAIController::RunningSearches() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      if (driver.Now() > until) return false;
+      driver.Step();
+    }
+    return true;
+  }
+  // A move as a player makes it on the map's board: taps through the camera and the colliders.
+  void TapSquare(BoardPosition square) {
+    GameManager* gm = FindObjectOfType<GameManager>();
+    ASSERT_TRUE(gm && gm->GetBoard()) << "no board on the map";
+    Tile* tile = nullptr;
+    for (Tile* t : gm->GetBoard()->Tiles())
+      if (t->NumberOnBoard == square) tile = t;
+    ASSERT_NE(tile, nullptr);
+    input.TapWorld(tile->transform()->Position());
+    driver.Step();
+  }
+  void PlayMove(BoardPosition from, BoardPosition to) {
+    TapSquare(from);
+    TapSquare(to);
+    TapSquare(to);
   }
 
   void Press(const std::string& name) {
@@ -100,6 +142,7 @@ class OverworldWorld : public ::testing::Test {
     renderer->Capture()->SavePng(OutputDir("overworld") / file);
   }
 
+  std::vector<std::unique_ptr<Puzzle>> records;  // outlive the scene that may point at them
   ScopedPreferenceStore store;
   FrameDriver driver{1.0 / 60.0};
   InputSystem input{&driver.runtime()};

@@ -1,6 +1,7 @@
 #include "audio/MusicCollection.h"
 #include "audio/MusicManager.h"
 #include "common/AnimSynchronizer.h"
+#include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
 #include "match/Player.h"
@@ -55,6 +56,7 @@ void BuildMatch(Built& scene) {
   GameObject* matchObj = GameObject::Create("GameManager", scene.root->transform());
   scene.gm = matchObj->AddComponent<GameManager>([](GameManager& g) {
     g.PlayerPrefab = Template("Player", [](GameObject& go) { go.AddComponent<Player>(); });
+    g.AIController = Template("Computer", [](GameObject& go) { go.AddComponent<StockFishAIController>(); });
     g.BoardPrefab = PlayBoardTemplate();
   });
   matchObj->AddComponent<MaxRounds>();
