@@ -1,4 +1,4 @@
-// "MainMenu": the backdrop, the title, the buttons and the leave-game dialog.
+// "MainMenu": the backdrop with its match, the title, the buttons and the leave-game dialog.
 #include <string>
 
 #include "audio/SoundeffectController.h"
@@ -14,6 +14,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "scenes/mainmenu/BackgroundGameLoader.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
 #include "settings/UIData.h"
 
@@ -68,6 +69,7 @@ void BuildMainMenu() {
   GameObject* root = GameObject::Create("MainMenu");
   root->AddComponent<StopAllOtherAudioSources>();
   menus::BuildBackdrop(*root, content);
+  BuildBackgroundMatch(*root, content);
 
   GameObject* menuObj = GameObject::Create("Main menu", root->transform());
   menuObj->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });

@@ -1,0 +1,69 @@
+// The living background of the main menu: the engine plays itself on a random map of the
+// overworld's biomes, and when a match ends the next one starts on another random map. A match
+// also ends, with nobody winning, after MaxPlies plies, so two engines shuffling their kings
+// never freeze the background on one match.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "rules/BoardPosition.h"
+#include "overworld/Biom.h"
+#include "platform/core/Core.h"
+#include "rules/ChessTypes.h"
+
+namespace rb {
+
+class GameManager;
+class PieceCollection;
+class Player;
+class Puzzle;
+
+class BackgroundGameLoader : public Behaviour {
+ public:
+  static constexpr int kMaxPlies = 300;
+
+  BiomCollection bioms;
+  Template _managerPrefab;
+  Template _boardPrefab;  // the board the match controller makes
+
+  Ref<PieceCollection> _pieces;
+  std::vector<Template> _maps;
+  Ref<GameObject> _actualChosenMap;
+  Ref<GameManager> _actualGameManager;
+  Ref<GameObject> _actualBoard;  // the controller's board of the match on screen
+
+  // The record every background match starts from (its FEN); kept by the scene.
+  Ref<Puzzle> record;
+  int MaxPlies = kMaxPlies;
+  // Seconds the final position stays before the next match.
+  double pause = 2.0;
+
+  void PrepareBackgroundGame();
+  void HandleGameEnd(Player* player);
+  void CleanScreen();
+
+  int MatchesStarted() const { return matchesStarted_; }
+  int PliesThisMatch() const { return plies_; }
+  // Between the end of a match and the start of the next.
+  bool BetweenMatches() const { return betweenMatches_; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void CountPly(BoardPosition, BoardPosition, SpecialMoves, int);
+  Sequence NextMatch();
+
+  int matchesStarted_ = 0;
+  int plies_ = 0;
+  bool betweenMatches_ = false;
+};
+
+// Builds the loader from the main menu's "backgroundMatch" content: the overworld's worlds
+// (their biomes and maps), the team of both sides and the starting position.
+BackgroundGameLoader* BuildBackgroundMatch(GameObject& root, const nlohmann::json& content);
+
+}  // namespace rb

@@ -1,0 +1,93 @@
+// The main menu's background match: a map template for every map of the overworld's worlds
+// (the biome's landscape with the map's spot under the board), the match controller with two
+// engine players, and the team and position from the content.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "characters/TeamContent.h"
+#include "engine/StockFishAIController.h"
+#include "match/GameManager.h"
+#include "match/Player.h"
+#include "overworld/Map.h"
+#include "overworld/WorldContent.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "positions/catalogue/Puzzle.h"
+#include "scenes/mainmenu/BackgroundGameLoader.h"
+#include "scenes/play/PlayBoard.h"
+
+namespace rb {
+namespace {
+
+constexpr float kLandscapeWidth = 44.0f;  // as the overworld draws its landscapes
+
+// The loader is placed at (-4, -3); the landscape is shifted so the map's spot lies under the
+// board in the middle of the screen.
+Template MapTemplate(const WorldContent& world, const MapContent& m, float brightness) {
+  return Template("Map " + m.Name, [&world, m, brightness](GameObject& go) {
+    go.AddComponent<Map>([&](Map& x) {
+      x.Identifier = m.Identifier;
+      x.Name = m.Name;
+      x.IsUnlocked = true;
+    });
+    ArtLibrary& art = ArtLibrary::Get();
+    auto texture = art.LoadTexture(world.BiomAsset->Landscape);
+    float ppu = static_cast<float>(texture->Width()) / kLandscapeWidth;
+    GameObject* landscape = GameObject::Create("Landscape", go.transform());
+    landscape->transform()->SetLocalPosition({4 - m.Position.x, 3 - m.Position.y, 0});
+    landscape->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
+      r.SetSprite(art.LoadSprite(world.BiomAsset->Landscape, ppu));
+      r.SetColor({brightness, brightness, brightness * 1.04f, 1});
+      r.SetSortingLayerName("Background");
+      r.SetSortingOrder(1);  // over the menu's own landscape
+    });
+  });
+}
+
+// Every map of every world, filed under its biome (cleared first: the menu may be built again).
+void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, float brightness) {
+  for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
+  for (const WorldContent* world : worlds.All()) {
+    Biom* biom = world->BiomAsset;
+    if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
+    for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, brightness));
+  }
+}
+
+// The record of every background match; it outlives the scene, as the options point at it.
+Puzzle* BackgroundRecord(const std::string& fen) {
+  static std::unique_ptr<Puzzle> record = [] {
+    auto r = std::make_unique<Puzzle>();
+    r->Identifier = "BackgroundMatch";
+    r->IsPuzzle = false;
+    return r;
+  }();
+  record->FEN = fen;
+  return record.get();
+}
+
+}  // namespace
+
+BackgroundGameLoader* BuildBackgroundMatch(GameObject& root, const nlohmann::json& content) {
+  const nlohmann::json& c = content.at("backgroundMatch");
+  const WorldCollectionContent& worlds = WorldCollectionContent::Load(c.at("worlds").get<std::string>());
+  const std::string teamName = c.at("team").get<std::string>();
+  PieceCollection* team = teams::FindTeam(teamName);
+  if (!team) throw std::runtime_error("mainmenu.json: the background match's team \"" + teamName + "\" does not exist");
+  GameObject* go = GameObject::Create("Background match", root.transform());
+  return go->AddComponent<BackgroundGameLoader>([&](BackgroundGameLoader& l) {
+    FillBiomes(l.bioms, worlds, 1.0f - c.value("dim", 0.0f));
+    l._pieces = team;
+    l.record = BackgroundRecord(c.at("fen").get<std::string>());
+    l._boardPrefab = PlayBoardTemplate();
+    l._managerPrefab = Template("Background GameManager", [](GameObject& m) {
+      m.AddComponent<GameManager>([](GameManager& g) {
+        g.PlayerPrefab = Template("Player", [](GameObject& p) { p.AddComponent<Player>(); });
+        g.AIController = Template("Computer", [](GameObject& p) { p.AddComponent<StockFishAIController>(); });
+      });
+    });
+  });
+}
+
+}  // namespace rb

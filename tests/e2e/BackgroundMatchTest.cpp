@@ -1,0 +1,134 @@
+// The main menu's background match with the real engine: match after match on the maps of the
+// overworld, each ended by mate, a draw or the ply cap, every move accepted by the library.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
+#include <string>
+
+#include "e2e/PlayWorld.h"
+#include "engine/StockFishAIController.h"
+#include "engine/StockfishDemo.h"
+#include "overworld/Map.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "positions/catalogue/Puzzle.h"
+#include "scenes/mainmenu/BackgroundGameLoader.h"
+
+namespace rb::testing {
+namespace {
+
+// The board's placement as the first field of a FEN.
+std::string Placement(const BoardModel& model) {
+  std::string out;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      PieceModelPtr p = model.Tile({rank, file}).Piece();
+      int kind = p ? static_cast<int>(p->PieceType()) : 0;
+      if (kind < 1 || kind > 6) {
+        ++empty;
+        continue;
+      }
+      char c = " pnbrqk"[kind];
+      if (p->PieceColor() == PlayerColors::WhitePlayer) c = static_cast<char>(c - 'a' + 'A');
+      if (empty) out += std::to_string(empty);
+      empty = 0;
+      out += c;
+    }
+    if (empty) out += std::to_string(empty);
+    if (rank) out += '/';
+  }
+  return out;
+}
+
+int WordCount(const std::string& text) {
+  int n = 0;
+  bool in = false;
+  for (char c : text) {
+    if (c != ' ' && !in) ++n;
+    in = c != ' ';
+  }
+  return n;
+}
+
+class BackgroundMatch : public PlayWorld {
+ public:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    if (IsSkipped()) return;
+    if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+    StockFishAIController::ResetForNewProcess();
+    MainThreadDispatcher::Clear();
+    PlayerOptions::SetDifficulty(4);  // 0.2 s a move
+    PlayerOptions::SetSceneSpeed(4);
+    driver.runtime().LoadSceneNow("MainMenu");
+    loader = FindObjectOfType<BackgroundGameLoader>();
+  }
+  void TearDown() override { StockFishAIController::StopSearches(); }
+
+  // Runs until the loader has started `match`; while an engine thinks the clock stands still.
+  // At every end the library's game must be the board's.
+  void RunUntilMatch(int match) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    bool checkedThisEnd = false;
+    while (loader->MatchesStarted() < match) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "match " << loader->MatchesStarted() << " never ended";
+      if (loader->BetweenMatches() && !checkedThisEnd && loader->_actualGameManager) {
+        StockFishAIController::WaitForSearches();
+        ExpectLibraryInStep();
+        checkedThisEnd = true;
+        plies.push_back(loader->PliesThisMatch());
+      }
+      if (!loader->BetweenMatches()) checkedThisEnd = false;
+      if (StockFishAIController::RunningSearches() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      driver.Step();
+      if (GameObject* map = loader->_actualChosenMap.get()) maps.insert(map->GetComponent<Map>()->Identifier);
+    }
+  }
+  void ExpectLibraryInStep() {
+    Board* board = loader->_actualGameManager->GetBoard();
+    ASSERT_NE(board, nullptr);
+    std::string moves = StockfishDemo::Moves().value_or("<none>");
+    EXPECT_EQ(WordCount(moves), loader->PliesThisMatch()) << moves;
+    std::string fen = StockfishDemo::Fen().value_or("");
+    EXPECT_EQ(fen.substr(0, fen.find(' ')), Placement(*board->MyBoardModel()));
+  }
+  static int Refusals(const ScopedLogCapture& log) {
+    return log.Count("ignored the report", LogLevel::Warning) + log.Count("dropped the move", LogLevel::Warning);
+  }
+
+  BackgroundGameLoader* loader = nullptr;
+  std::set<std::string> maps;
+  std::vector<int> plies;  // of each ended match
+};
+
+TEST_F(BackgroundMatch, MatchesFollowEachOtherOnTheOverworldsMapsEndingAtThePlyCapAtTheLatest) {
+  ScopedLogCapture log(LogLevel::Info);
+  ASSERT_NE(loader, nullptr);
+  loader->MaxPlies = 14;  // the cap of 300, shortened for the test
+  driver.Step();
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Simulation) << "engine against engine";
+  RunUntilMatch(5);
+  ASSERT_EQ(plies.size(), 4u);
+  for (int n : plies) EXPECT_EQ(n, 14) << "from the opening no match ends sooner at this level";
+  EXPECT_EQ(Refusals(log), 0) << "every reported move was accepted";
+  EXPECT_GE(maps.size(), 2u) << "the matches stand on random maps";
+  EXPECT_LE(loader->PliesThisMatch(), 14);
+  Shot("main-menu-background-match.png");
+}
+
+TEST_F(BackgroundMatch, ADrawnPositionEndsAtOnceAndTheNextMatchStarts) {
+  ASSERT_NE(loader, nullptr);
+  loader->record->FEN = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";  // kings alone: dead from the start
+  RunUntilMatch(3);
+  EXPECT_EQ(loader->PliesThisMatch(), 0);
+}
+
+}  // namespace
+}  // namespace rb::testing
