@@ -49,6 +49,9 @@ void BackgroundGameLoader::PrepareBackgroundGame() {
     if (_maps.empty()) throw std::runtime_error("the background match has no map to stand on");
     const Template& map = _maps[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_maps.size())))];
     _actualChosenMap = Instantiate(map, Vec3{-4, -3, 0});
+    MapTeams* teams = _actualChosenMap->GetComponent<MapTeams>();
+    PlayerOptions::SetChosenTeamP1(teams && teams->player1 ? teams->player1 : _pieces);
+    PlayerOptions::SetChosenTeamP2(teams && teams->player2 ? teams->player2 : _pieces);
     // The controller makes its board from this template. A second, idle board would be found by
     // the characters instead of the match's own, so none is made here.
     GameObject* managerObj = Instantiate(_managerPrefab, Vec3{0, 0, 0});
@@ -60,7 +63,11 @@ void BackgroundGameLoader::PrepareBackgroundGame() {
     betweenMatches_ = false;
     ++matchesStarted_;
     _actualGameManager->InitGameManager();
-    if (Board* board = _actualGameManager->GetBoard()) _actualBoard = board->gameObject();
+    if (Board* board = _actualGameManager->GetBoard()) {
+      _actualBoard = board->gameObject();
+      board->transform()->SetPosition(boardPosition);
+      board->transform()->SetLocalScale({boardScale, boardScale, 1});
+    }
     GameManager::GameEnded.Remove(this, &BackgroundGameLoader::HandleGameEnd);
     GameManager::GameEnded.Add(this, &BackgroundGameLoader::HandleGameEnd);
     // A position that is over from the start (a dead draw) ended before anyone listened.

@@ -1,5 +1,6 @@
 // The living background of the main menu: the engine plays itself on a random map of the
 // overworld's biomes, and when a match ends the next one starts on another random map. A match
+// is played by the teams of the map's world (both sides `_pieces` when the map names none). It
 // also ends, with nobody winning, after MaxPlies plies, so two engines shuffling their kings
 // never freeze the background on one match.
 #pragma once
@@ -20,6 +21,12 @@ class PieceCollection;
 class Player;
 class Puzzle;
 
+// On a background map: the teams of its world, so the two sides look apart.
+class MapTeams : public Behaviour {
+ public:
+  Ref<PieceCollection> player1, player2;
+};
+
 class BackgroundGameLoader : public Behaviour {
  public:
   static constexpr int kMaxPlies = 300;
@@ -39,6 +46,9 @@ class BackgroundGameLoader : public Behaviour {
   int MaxPlies = kMaxPlies;
   // Seconds the final position stays before the next match.
   double pause = 2.0;
+  // Where the board stands and how big, so the map shows around it.
+  Vec3 boardPosition{0, 0, 0};
+  float boardScale = 1.0f;
 
   void PrepareBackgroundGame();
   void HandleGameEnd(Player* player);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
@@ -21,24 +22,48 @@ namespace rb {
 namespace {
 
 constexpr float kLandscapeWidth = 44.0f;  // as the overworld draws its landscapes
+constexpr float kScreenHalfHeight = 5.0f;  // the menu camera's size
+constexpr float kScreenHalfWidth = kScreenHalfHeight * 16 / 9;
+
+struct BackgroundLook {
+  float brightness = 1;
+  float scale = 1;  // of the landscape, against the overworld's
+  Vec3 boardPosition;
+};
 
 // The loader is placed at (-4, -3); the landscape is shifted so the map's spot lies under the
 // board in the middle of the screen.
-Template MapTemplate(const WorldContent& world, const MapContent& m, float brightness) {
-  return Template("Map " + m.Name, [&world, m, brightness](GameObject& go) {
+Template MapTemplate(const WorldContent& world, const MapContent& m, const BackgroundLook& look) {
+  return Template("Map " + m.Name, [&world, m, look](GameObject& go) {
     go.AddComponent<Map>([&](Map& x) {
       x.Identifier = m.Identifier;
       x.Name = m.Name;
       x.IsUnlocked = true;
     });
+    go.AddComponent<MapTeams>([&](MapTeams& t) {
+      t.player1 = teams::FindTeam(world.TeamP1);
+      t.player2 = teams::FindTeam(world.TeamP2);
+    });
     ArtLibrary& art = ArtLibrary::Get();
     auto texture = art.LoadTexture(world.BiomAsset->Landscape);
     float ppu = static_cast<float>(texture->Width()) / kLandscapeWidth;
     GameObject* landscape = GameObject::Create("Landscape", go.transform());
-    landscape->transform()->SetLocalPosition({4 - m.Position.x, 3 - m.Position.y, 0});
+    // The map's spot under the board, as far as the landscape still covers a 16:9 screen.
+    const float halfW = kLandscapeWidth * look.scale / 2;
+    const float halfH = halfW * static_cast<float>(texture->Height()) / static_cast<float>(texture->Width());
+    auto keepCovering = [](float centre, float half, float screenHalf) {
+      float room = std::max(0.0f, half - screenHalf);
+      return std::clamp(centre, -room, room);
+    };
+    const Vec3 board = look.boardPosition;
+    const float cx = keepCovering(board.x - m.Position.x * look.scale, halfW, kScreenHalfWidth);
+    const float cy = keepCovering(board.y - m.Position.y * look.scale, halfH, kScreenHalfHeight);
+    landscape->transform()->SetLocalPosition({cx + 4, cy + 3, 0});
+    landscape->transform()->SetLocalScale({look.scale, look.scale, 1});
     landscape->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
       r.SetSprite(art.LoadSprite(world.BiomAsset->Landscape, ppu));
-      r.SetColor({brightness, brightness, brightness * 1.04f, 1});
+      const float b = look.brightness;
+      r.SetColor({b, b, b * 1.04f, 1});
       r.SetSortingLayerName("Background");
       r.SetSortingOrder(1);  // over the menu's own landscape
     });
@@ -46,12 +71,12 @@ Template MapTemplate(const WorldContent& world, const MapContent& m, float brigh
 }
 
 // Every map of every world, filed under its biome (cleared first: the menu may be built again).
-void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, float brightness) {
+void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, const BackgroundLook& look) {
   for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
   for (const WorldContent* world : worlds.All()) {
     Biom* biom = world->BiomAsset;
     if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
-    for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, brightness));
+    for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, look));
   }
 }
 
@@ -75,9 +100,17 @@ BackgroundGameLoader* BuildBackgroundMatch(GameObject& root, const nlohmann::jso
   const std::string teamName = c.at("team").get<std::string>();
   PieceCollection* team = teams::FindTeam(teamName);
   if (!team) throw std::runtime_error("mainmenu.json: the background match's team \"" + teamName + "\" does not exist");
+  BackgroundLook look;
+  look.brightness = 1.0f - c.value("dim", 0.0f);
+  look.scale = c.value("landscapeScale", 1.0f);
+  const std::vector<float> at = c.value("board", std::vector<float>{0, 0, 1});
+  if (at.size() != 3) throw std::runtime_error("mainmenu.json: \"board\" of the background match is [x, y, scale]");
+  look.boardPosition = {at[0], at[1], 0};
   GameObject* go = GameObject::Create("Background match", root.transform());
   return go->AddComponent<BackgroundGameLoader>([&](BackgroundGameLoader& l) {
-    FillBiomes(l.bioms, worlds, 1.0f - c.value("dim", 0.0f));
+    FillBiomes(l.bioms, worlds, look);
+    l.boardPosition = look.boardPosition;
+    l.boardScale = at[2];
     l._pieces = team;
     l.record = BackgroundRecord(c.at("fen").get<std::string>());
     l._boardPrefab = PlayBoardTemplate();
