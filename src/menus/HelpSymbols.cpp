@@ -178,7 +178,7 @@ const std::vector<std::shared_ptr<Sprite>>& Sprites() {
     std::vector<std::shared_ptr<Sprite>> out;
     std::shared_ptr<Font> font;
     try {
-      font = ArtLibrary::Get().FontNamed("symbols", 40);
+      font = ArtLibrary::Get().FontNamed("symbols", 50);
     } catch (const std::exception& e) {
       Log::Warning("the help symbols have no chess glyphs: {}", e.what());
     }
