@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "characters/TeamContent.h"
+#include "menus/PreLoader.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
@@ -25,7 +27,10 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/common/CommonPanels.h"
+#include "scenes/common/PanelKeys.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 
 namespace {
 
@@ -42,6 +47,7 @@ struct Options {
   std::string dataDir;
   std::string prefsFile;
   std::string onlineUrl;
+  std::string language;
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
@@ -120,7 +126,9 @@ int Run(const Options& options) {
   bool shooting = !options.screenshot.empty();
   if (!options.headless) {
     // Screenshots want every frame drawn at once, so no waiting for the display.
-    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, options.fullScreen});
+    // Full screen as asked for, or as the player left it in the options.
+    bool fullScreen = options.fullScreen || rb::Preferences::Get(rb::keys::FullScreen) != 0;
+    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, fullScreen});
     renderer = rb::SceneRenderer::ForWindow(window->Renderer());
   } else if (shooting) {
     renderer = rb::SceneRenderer::Offscreen(width, height);
@@ -130,6 +138,11 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  // The objects every scene shares (language, pointer), then the language asked for, which the
+  // language start-up keeps as the player's choice.
+  rb::panels::RegisterSystems();
+  rb::PreLoader::Execute();
+  if (!options.language.empty()) rb::Localization::SetLanguage(options.language);
   runtime.LoadSceneNow(options.scene);
 
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
@@ -148,11 +161,11 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
-    // Escape closes the game, except while it ends the editing of a text field.
+    // Escape closes the top panel, or else the game, except while it ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (rb::Application::QuitRequested()) break;
-    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::panels::HandleEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
@@ -183,6 +196,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
   app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
   app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  app.add_option("--language", options.language, "The language of every text, kept as your choice: English or German")
+      ->check(CLI::IsMember({"English", "German"}));
   auto* match = "Two-player match (--scene PlayScene)";
   app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
   app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);

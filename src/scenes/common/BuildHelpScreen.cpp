@@ -3,6 +3,7 @@
 #include "menus/HelpSymbols.h"
 #include "menus/widgets/LocalizedText.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "scenes/common/CommonPanels.h"
 #include "scenes/common/PanelKit.h"
 
@@ -11,6 +12,15 @@ namespace rb::panels {
 namespace {
 
 constexpr Vec2 kSideSize{300, 640};
+
+// F1 shows and hides the help screen, as the help button does.
+class HelpKey : public Behaviour {
+ protected:
+  void Update() override {
+    if (!Input::GetKeyDown(Key::F1)) return;
+    if (auto* help = GetComponent<HelpMenuController>()) help->ToggleHelpScreen();
+  }
+};
 
 Image* SidePanel(Transform* screen, const std::string& name, float anchorX) {
   Image* panel = ui::MakePanel(screen, name, kSideSize, {anchorX == 0 ? 10.0f : -10.0f, 0}, "ui.panel.translucent",
@@ -90,7 +100,9 @@ HelpMenuController* BuildHelpScreen(Transform* canvas, const HelpLegend& legend)
   SymbolsPanel(screen->transform());
   screen->gameObject()->SetActive(false);
   GameObject* holder = GameObject::Create("Help", canvas);
-  return holder->AddComponent<HelpMenuController>([&](HelpMenuController& h) { h.CanvasToToggle = screen->gameObject(); });
+  auto* help = holder->AddComponent<HelpMenuController>([&](HelpMenuController& h) { h.CanvasToToggle = screen->gameObject(); });
+  holder->AddComponent<HelpKey>();
+  return help;
 }
 
 Button* HelpButton(Transform* parent, HelpMenuController* help, Vec2 size, Vec2 position, Vec2 anchor) {
