@@ -151,7 +151,7 @@ TEST_F(PanelsTest, EveryTextFitsItsBoxAndItsPanelInBothLanguages) {
 
 TEST_F(PanelsTest, SwitchingTheLanguageRewritesEveryShownTextAtOnce) {
   Show(options);
-  Text* title = driver.runtime().FindObjectByName("Title")->GetComponent<Text>();
+  Text* title = driver.runtime().FindObjectByName("Options title")->GetComponent<Text>();
   EXPECT_EQ(title->text, "Options");
   Localization::SetLanguage("German");
   EXPECT_EQ(title->text, "Optionen") << "no frame passes in between";

@@ -46,7 +46,7 @@ void CreditBlock(Transform* content, const Credit& credit, float top, HttpLink* 
 Panel BuildCreditsPanel(Transform* canvas) {
   Panel p = MakeMenuPanel(canvas, "Credits", {880, 640});
   Transform* c = p.content;
-  Text* title = MakeLabel(c, "Title", "Credits", kTitleSize, {600, 44}, {0, -34}, TextAnchor::MiddleCenter, {0.5f, 1});
+  Text* title = MakeLabel(c, "Credits title", "Credits", kTitleSize, {600, 44}, {0, -34}, TextAnchor::MiddleCenter, {0.5f, 1});
   title->font = "title";
   title->color = ui::kGold;
   auto* links = c->gameObject()->AddComponent<HttpLink>();
@@ -55,7 +55,7 @@ Panel BuildCreditsPanel(Transform* canvas) {
     CreditBlock(c, credit, top, links);
     top += 122;
   }
-  ActionButton(c, "Close", "Close", MenuActions::MenuClosed, {170, 40}, {0, 34}, {0.5f, 0});
+  ActionButton(c, "Credits close", "Close", MenuActions::MenuClosed, {170, 40}, {0, 34}, {0.5f, 0});
   return p;
 }
 

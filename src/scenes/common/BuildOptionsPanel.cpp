@@ -8,7 +8,7 @@ namespace rb::panels {
 Panel BuildOptionsPanel(Transform* canvas, const OptionsSetup& setup) {
   Panel p = MakeMenuPanel(canvas, "Options", {860, 650});
   Transform* c = p.content;
-  Text* title = MakeLabel(c, "Title", "Options", kTitleSize, {600, 44}, {0, -34}, TextAnchor::MiddleCenter, {0.5f, 1});
+  Text* title = MakeLabel(c, "Options title", "Options", kTitleSize, {600, 44}, {0, -34}, TextAnchor::MiddleCenter, {0.5f, 1});
   title->font = "title";
   title->color = ui::kGold;
   rows::Language(c, 96);
@@ -24,8 +24,8 @@ Panel BuildOptionsPanel(Transform* canvas, const OptionsSetup& setup) {
   version->GetComponent<RectTransform>()->pivot = {0, 0.5f};
   version->color = {0.75f, 0.72f, 0.64f, 1};
   version->gameObject()->AddComponent<VersionShower>();
-  ActionButton(c, "Credits", "Credits", MenuActions::CreditsOpened, {170, 40}, {0, 40}, {0.5f, 0});
-  ActionButton(c, "Close", "Close", MenuActions::MenuClosed, {170, 40}, {-120, 40}, {1, 0});
+  ActionButton(c, "Options credits", "Credits", MenuActions::CreditsOpened, {170, 40}, {0, 40}, {0.5f, 0});
+  ActionButton(c, "Options close", "Close", MenuActions::MenuClosed, {170, 40}, {-120, 40}, {1, 0});
   return p;
 }
 
