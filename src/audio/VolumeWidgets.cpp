@@ -1,6 +1,6 @@
 #include "audio/VolumeWidgets.h"
 
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/core/Log.h"
 #include "settings/PlayerOptions.h"
 

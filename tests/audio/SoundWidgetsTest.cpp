@@ -3,7 +3,7 @@
 
 #include "audio/SoundeffectController.h"
 #include "audio/VolumeWidgets.h"
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/prefs/Preferences.h"

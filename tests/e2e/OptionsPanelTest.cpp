@@ -9,7 +9,7 @@
 #include "menus/HelpSymbols.h"
 #include "menus/MenuController.h"
 #include "menus/PreLoader.h"
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/render/ArtLibrary.h"

@@ -14,7 +14,7 @@
 #include "menus/SmallWidgets.h"
 #include "menus/VersionShower.h"
 #include "menus/widgets/ButtonJuice.h"
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "menus/widgets/LocalizedText.h"
 #include "platform/app/Application.h"
 #include "platform/core/Core.h"

@@ -2,7 +2,7 @@
 // sorting and the pointer.
 #include <gtest/gtest.h>
 
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/input/Input.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menus/MenuActions.h"
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/common/CommonPanels.h"
 #include "settings/UIData.h"

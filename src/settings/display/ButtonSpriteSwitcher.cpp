@@ -1,4 +1,4 @@
-#include "menus/widgets/ButtonSpriteSwitcher.h"
+#include "settings/display/ButtonSpriteSwitcher.h"
 
 #include "platform/core/GameObject.h"
 
