@@ -27,7 +27,6 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
-#include "scenes/common/CommonPanels.h"
 #include "scenes/common/PanelKeys.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
@@ -140,7 +139,6 @@ int Run(const Options& options) {
 
   // The objects every scene shares (language, pointer), then the language asked for, which the
   // language start-up keeps as the player's choice.
-  rb::panels::RegisterSystems();
   rb::PreLoader::Execute();
   if (!options.language.empty()) rb::Localization::SetLanguage(options.language);
   runtime.LoadSceneNow(options.scene);

@@ -3,7 +3,10 @@
 // help screen over a match in both orientations; the pointer over a square that takes a tap.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "characters/Pieces.h"
+#include "platform/render/Camera.h"
 #include "characters/TeamContent.h"
 #include "match/MatchWorld.h"
 #include "menus/HelpSymbols.h"
@@ -88,6 +91,9 @@ struct GameRun {
   }
 };
 
+// The colour without its alpha (the buttons give theirs 255, the stored choice 1; both draw opaque).
+Color Rgb(Color c) { return {c.r, c.g, c.b, 1}; }
+
 class OptionsPanelTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -100,6 +106,16 @@ class OptionsPanelTest : public ::testing::Test {
 TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestart) {
   ColorCollection* schemes = ColorCollection::Shipped();
   ASSERT_NE(schemes, nullptr);
+  PieceCollection* one = teams::FindTeam(PlaySetup{}.team1);
+  PieceCollection* two = teams::FindTeam(PlaySetup{}.team2);
+  // The teams are loaded once per test program: what this test recolours is put back for the others.
+  struct PutBack {
+    MaterialPtr material;
+    std::map<std::string, Color> colours;
+    ~PutBack() {
+      for (const auto& [property, colour] : colours) material->SetColor(property, colour);
+    }
+  } putBack1{one->LightMaterial, one->LightMaterial->Colors()}, putBack2{two->DarkMaterial, two->DarkMaterial->Colors()};
   {
     GameRun game(store);
     EXPECT_EQ(Localization::CurrentLanguage(), "English") << "a fresh store starts in English";
@@ -114,7 +130,10 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
     game.Press("Sound volume", 0.25f);
     game.Press("Sound mute");
     game.Press("Transparency slider", 0.1f);
+    Vec2 plateBefore = game.Named<RectTransform>("Plate 1")->anchorMin;
     game.Press("Orientation toggle");
+    game.driver.Step();
+    EXPECT_EQ(game.Named<RectTransform>("Plate 1")->anchorMin, plateBefore) << "the running match keeps its layout";
     game.Press("Colour 1.2");
     game.Press("Colour 2.5");
     game.Settle(0.2);
@@ -123,12 +142,14 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
     game.Settle();
     EXPECT_FALSE(game.PanelOpen("Options"));
   }
+  EXPECT_EQ(Rgb(one->LightMaterial->GetColor("ColorChoosen")), Rgb(schemes->GetColors()[2].GetPrimaryColor())) << "recoloured at once";
   // The first run's recolouring lives in the loaded teams; a new process loads them afresh.
-  teams::ReloadMaterialsForTests();
+  for (PutBack* p : {&putBack1, &putBack2})
+    for (const auto& [property, colour] : p->colours) p->material->SetColor(property, colour);
 
   GameRun again(store);
   EXPECT_EQ(Localization::CurrentLanguage(), "German");
-  EXPECT_EQ(again.Named<Text>("Surrender")->text, "Aufgeben");
+  EXPECT_EQ(again.Named<Button>("Surrender")->GetComponentInChildren<Text>()->text, "Aufgeben");
   EXPECT_NEAR(PlayerOptions::MusicVolume(), 0.8f, 0.03f);
   EXPECT_NEAR(PlayerOptions::SoundFXVolume(), 0.25f, 0.03f);
   EXPECT_TRUE(PlayerOptions::MusicMuted());
@@ -139,10 +160,8 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
   EXPECT_LT(q.TileAt("e1")->transform()->Position().y, q.TileAt("e8")->transform()->Position().y)
       << "the new match is laid out with player 1 at the bottom";
   EXPECT_NEAR(again.Named<TileMap>("Chessboard")->GetColor().a, PlayerOptions::BoardAlpha(), 1e-5);
-  PieceCollection* one = teams::FindTeam(PlaySetup{}.team1);
-  PieceCollection* two = teams::FindTeam(PlaySetup{}.team2);
-  EXPECT_EQ(one->LightMaterial->GetColor("ColorChoosen"), schemes->GetColors()[2].GetPrimaryColor());
-  EXPECT_EQ(two->DarkMaterial->GetColor("ColorChoosen"), schemes->GetColors()[5].GetPrimaryColor());
+  EXPECT_EQ(Rgb(one->LightMaterial->GetColor("ColorChoosen")), Rgb(schemes->GetColors()[2].GetPrimaryColor()));
+  EXPECT_EQ(Rgb(two->DarkMaterial->GetColor("ColorChoosen")), Rgb(schemes->GetColors()[5].GetPrimaryColor()));
 
   // And the panel shows them so.
   again.Press("Options button");
@@ -158,6 +177,60 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
   EXPECT_TRUE(panels::HandleEscape()) << "Escape closes the panel";
   again.Settle();
   EXPECT_FALSE(again.PanelOpen("Options"));
+}
+
+// Every character carries its symbol; the help screen shows them all over the match, readable
+// from each side in both orientations, and Tab hides them again.
+TEST_F(OptionsPanelTest, TheHelpScreenShowsEverySymbolOverTheMatchInBothOrientations) {
+  for (const char* orientation : {"JRPG", "Classic"}) {
+    SCOPED_TRACE(orientation);
+    std::filesystem::path file = MakeScratchDir(std::string("help-") + orientation) / "preferences.sqlite3";
+    Preferences::UseFile(file);
+    Preferences::SetString("BoardOrientation", orientation);
+    Preferences::Close();
+    GameRun game(file);
+    std::vector<PieceHelpScript*> symbols = FindObjectsOfType<PieceHelpScript>(true);
+    ASSERT_EQ(symbols.size(), 32u) << "one symbol per character";
+    for (PieceHelpScript* s : symbols) EXPECT_FALSE(s->IsShown());
+    game.Press("Help button");
+    EXPECT_TRUE(game.Named<Button>("Restart")->IsInteractable()) << "the help leaves the match as it is";
+    for (PieceHelpScript* s : symbols) EXPECT_TRUE(s->IsShown());
+    EXPECT_TRUE(game.Named<HelpMenuController>("Help")->IsShown());
+    game.Settle(0.3);
+    game.Shot(std::string("help-") + orientation + ".png");
+    game.input.PressKey(Key::Tab);
+    game.driver.Step();
+    game.input.ReleaseKey(Key::Tab);
+    game.driver.Step();
+    for (PieceHelpScript* s : symbols) EXPECT_FALSE(s->IsShown()) << "Tab hides them";
+    game.input.PressKey(Key::F1);
+    game.driver.Step();
+    game.input.ReleaseKey(Key::F1);
+    game.driver.Step();
+    EXPECT_FALSE(game.Named<HelpMenuController>("Help")->IsShown()) << "F1 closes the help";
+  }
+}
+
+// The pointer is drawn by the game: the gauntlet over a square that takes a tap, the arrow elsewhere.
+TEST_F(OptionsPanelTest, ThePointerShowsTheGauntletOverALitSquare) {
+  GameRun game(store);
+  CursorManager* cursor = FindObjectOfType<CursorManager>();
+  ASSERT_NE(cursor, nullptr) << "the pointer lives in the Systems";
+  ASSERT_TRUE(cursor->DrawsPointer());
+  BoardQueries q{FindObjectOfType<GameManager>()};
+  Camera* cam = Camera::Main();
+  Vec2 pawn = cam->WorldToScreenPoint(q.TileAt("e2")->transform()->Position());
+  Vec2 empty = cam->WorldToScreenPoint(q.TileAt("e5")->transform()->Position());
+  game.input.MovePointer(empty);
+  game.driver.StepFrames(2);
+  EXPECT_EQ(cursor->CurrentState(), CursorStates::Base);
+  game.input.MovePointer(pawn);
+  game.driver.StepFrames(2);
+  EXPECT_EQ(cursor->CurrentState(), CursorStates::Base_Highlighted) << "a white pawn can move";
+  game.Shot("pointer-highlighted.png");
+  game.input.MovePointer(empty);
+  game.driver.StepFrames(2);
+  EXPECT_EQ(cursor->CurrentState(), CursorStates::Base);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace rb::panels {
 
 namespace {
 
-constexpr Vec2 kSideSize{300, 640};
+// Clear of the match's menu bar at the bottom.
+constexpr Vec2 kSideSize{300, 592};
 
 // F1 shows and hides the help screen, as the help button does.
 class HelpKey : public Behaviour {
@@ -23,9 +24,8 @@ class HelpKey : public Behaviour {
 };
 
 Image* SidePanel(Transform* screen, const std::string& name, float anchorX) {
-  Image* panel = ui::MakePanel(screen, name, kSideSize, {anchorX == 0 ? 10.0f : -10.0f, 0}, "ui.panel.translucent",
-                               {anchorX, 0.5f});
-  panel->GetComponent<RectTransform>()->pivot = {anchorX, 0.5f};
+  Image* panel = ui::MakePanel(screen, name, kSideSize, {anchorX == 0 ? 10.0f : -10.0f, -10}, "ui.panel", {anchorX, 1});
+  panel->GetComponent<RectTransform>()->pivot = {anchorX, 1};
   return panel;
 }
 
@@ -55,8 +55,8 @@ void TilesPanel(Transform* screen, const HelpLegend& legend) {
   };
   float top = 82;
   for (const auto& [sprite, key] : lines) {
-    LegendLine(p, sprite, key, top, {52, 52});
-    top += 62;
+    LegendLine(p, sprite, key, top, {50, 50});
+    top += 58;
   }
   Heading(p, "HelpMoveHeading", top + 4);
   Text* how = MakeLabel(p, "HelpMoveBody", "HelpMoveBody", kBodySize - 1, {266, 150}, {0, -(top + 40)},

@@ -85,8 +85,8 @@ void AddClickFeedback(Button* button) {
 }
 
 Button* MakeLabelButton(Transform* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 position,
-                        Vec2 anchor) {
-  Button* b = ui::MakeButton(parent, name, "", size, position, "ui.button", anchor);
+                        Vec2 anchor, const std::string& look) {
+  Button* b = ui::MakeButton(parent, name, "", size, position, look, anchor);
   if (Transform* label = b->transform()->Find("Label"))
     label->gameObject()->AddComponent<LocalizedText>([&](LocalizedText& l) { l.key = key; });
   AddClickFeedback(b);

@@ -22,7 +22,7 @@ Text* MakeLabel(Transform* parent, const std::string& name, const std::string& k
                 Vec2 position, TextAnchor alignment = TextAnchor::MiddleLeft, Vec2 anchor = {0.5f, 0.5f});
 // A button with a localized label and the click sound.
 Button* MakeLabelButton(Transform* parent, const std::string& name, const std::string& key, Vec2 size, Vec2 position,
-                        Vec2 anchor = {0.5f, 0.5f});
+                        Vec2 anchor = {0.5f, 0.5f}, const std::string& look = "ui.button");
 // A square button showing one of two looks (a check box unless other looks are given).
 ButtonSpriteSwitcher* MakeToggle(Transform* parent, const std::string& name, Vec2 size, Vec2 position,
                                  std::shared_ptr<Sprite> clicked = nullptr, std::shared_ptr<Sprite> unclicked = nullptr);
