@@ -174,9 +174,21 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
   EXPECT_FALSE(again.Named<ButtonSpriteSwitcher>("Orientation toggle")->ShowsClicked()) << "Classic: unclicked";
   EXPECT_EQ(again.Named<Image>("Chosen")->color.a, 0.55f) << "scheme 0 is not the chosen one";
   again.Shot("options-after-restart.png");
+
+  // The credits open from the options, and Escape goes back one panel at a time.
+  again.Press("Options credits");
+  again.Settle();
+  EXPECT_TRUE(again.PanelOpen("Credits"));
+  EXPECT_FALSE(again.PanelOpen("Options"));
+  again.Shot("credits-German.png");
+  EXPECT_TRUE(panels::HandleEscape());
+  again.Settle();
+  EXPECT_TRUE(again.PanelOpen("Options")) << "back to the options";
   EXPECT_TRUE(panels::HandleEscape()) << "Escape closes the panel";
   again.Settle();
   EXPECT_FALSE(again.PanelOpen("Options"));
+  EXPECT_TRUE(again.PanelOpen("In-game menu"));
+  EXPECT_FALSE(panels::HandleEscape()) << "nothing left to close: the game may quit";
 }
 
 // Every character carries its symbol; the help screen shows them all over the match, readable
