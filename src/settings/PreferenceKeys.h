@@ -41,8 +41,10 @@ inline constexpr FloatPreference BoardAlpha{"BoardAlpha", 0.5f};
 // collection; -1 keeps the team's own colours (TeamColorChoice).
 inline constexpr IntPreference TeamColorP1{"TeamColorP1", -1};
 inline constexpr IntPreference TeamColorP2{"TeamColorP2", -1};
-// Full screen (1) or a window (0), chosen in the options panel or with F11.
+// Full screen (1) or a window (0), chosen in the options panel.
 inline constexpr IntPreference FullScreen{"FullScreen", 0};
+// PlayerOptions::SceneSpeed: how fast move scenes play, 1, 2 or 4 (times their normal pace).
+inline constexpr IntPreference SceneSpeed{"SceneSpeed", 1};
 // The language, stored by the language start-up component on every change.
 inline constexpr StringPreference ChosenLanguage{"ChosenLanguage", "English"};
 // The world scene last played, written when a world starts. Its readers pass their own
