@@ -220,6 +220,10 @@ TEST_F(OptionsPanelTest, TheHelpScreenShowsEverySymbolOverTheMatchInBothOrientat
     game.input.ReleaseKey(Key::F1);
     game.driver.Step();
     EXPECT_FALSE(game.Named<HelpMenuController>("Help")->IsShown()) << "F1 closes the help";
+    game.Press("Help button");
+    EXPECT_TRUE(game.Named<HelpMenuController>("Help")->IsShown()) << "the help leaves its own button free";
+    game.Press("Help button");
+    EXPECT_FALSE(game.Named<HelpMenuController>("Help")->IsShown());
   }
 }
 

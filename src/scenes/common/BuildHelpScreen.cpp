@@ -11,8 +11,8 @@ namespace rb::panels {
 
 namespace {
 
-// Clear of the match's menu bar at the bottom.
-constexpr Vec2 kSideSize{300, 592};
+// Clear of the match's buttons at the bottom right.
+constexpr Vec2 kSideSize{300, 556};
 
 // F1 shows and hides the help screen, as the help button does.
 class HelpKey : public Behaviour {
@@ -59,7 +59,7 @@ void TilesPanel(Transform* screen, const HelpLegend& legend) {
     top += 58;
   }
   Heading(p, "HelpMoveHeading", top + 4);
-  Text* how = MakeLabel(p, "HelpMoveBody", "HelpMoveBody", kBodySize - 1, {266, 150}, {0, -(top + 40)},
+  Text* how = MakeLabel(p, "HelpMoveBody", "HelpMoveBody", kBodySize - 1, {266, 120}, {0, -(top + 40)},
                         TextAnchor::UpperLeft, {0.5f, 1});
   how->GetComponent<RectTransform>()->pivot = {0.5f, 1};
 }
