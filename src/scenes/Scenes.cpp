@@ -14,6 +14,8 @@ void RegisterAllScenes(Runtime& runtime) {
   teams::SetCharacterExtra([](GameObject& body, PieceTypes kind) { PieceSymbols::Attach(body, kind); });
   runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
+  runtime.RegisterScene("Overworld", [] { BuildOverworldScene("Overworld"); });
+  runtime.RegisterScene("Frontier", [] { BuildOverworldScene("Frontier"); });
   runtime.RegisterScene("Logo", [] { BuildLogo(); });
   runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
   runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
