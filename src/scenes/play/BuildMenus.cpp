@@ -23,6 +23,7 @@
 #include "scenes/play/PlayLook.h"
 #include "scenes/play/PromotionPortraits.h"
 #include "settings/PlayerOptions.h"
+#include "scenes/play/SimulationLoop.h"
 #include "settings/UIData.h"
 
 namespace rb::play {
@@ -67,6 +68,7 @@ struct GameOverParts {
   Text* text = nullptr;
   Text* reason = nullptr;
   Button* playAgain = nullptr;
+  Button* mainMenu = nullptr;
 };
 
 // See-through, so the final position stays readable behind it.
@@ -81,8 +83,10 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
   parts.reason = ui::MakeText(over.content, "Game over reason", "", 18, {520, 50}, {0, -132}, TextAnchor::MiddleCenter,
                               {0.5f, 1});
   parts.reason->color = ui::kParchment;
-  parts.playAgain = panels::MakeLabelButton(over.content, "Play again", "PlayAgain", {210, 44}, {0, 26}, {0.5f, 0},
+  parts.playAgain = panels::MakeLabelButton(over.content, "Play again", "PlayAgain", {210, 44}, {-115, 26}, {0.5f, 0},
                                             "ui.button.large");
+  parts.mainMenu = ui::MakeButton(over.content, "Game over main menu", Tr("MainMenuButton"), {210, 44}, {115, 26},
+                                  "ui.button.large", {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;
     s.headline = parts.text;
@@ -157,11 +161,12 @@ MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, V
 
 void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
   Transform* c = &canvas;
-  // In-game menu: speed, surrender and restart, with help and options just above it.
-  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {430, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
-  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-142, 0});
-  Button* surrender = panels::MakeLabelButton(ingame.content, "Surrender", "Surrender", {132, 38}, {-5, 0});
-  Button* restart = panels::MakeLabelButton(ingame.content, "Restart", "Restart", {132, 38}, {135, 0});
+  // In-game menu: scene speed, surrender, restart, back to the main menu; help and options just above.
+  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {570, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-212, 0});
+  Button* surrender = panels::MakeLabelButton(ingame.content, "Surrender", "Surrender", {132, 38}, {-75, 0});
+  Button* restart = panels::MakeLabelButton(ingame.content, "Restart", "Restart", {132, 38}, {65, 0});
+  Button* mainMenu = panels::MakeLabelButton(ingame.content, "Main menu", "MainMenuButton", {132, 38}, {205, 0});
   Image* corner = ui::MakePanel(ingame.content, "Help and options", {104, 56}, {0, 6}, "ui.panel.translucent", {1, 1});
   corner->GetComponent<RectTransform>()->pivot = {1, 0};
   Button* optionsButton = ui::MakeIconButton(corner->transform(), "Options button", "icon.settings", {36, 36}, {24, 0});
@@ -227,6 +232,9 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
   restart->OnClick.Add(controls, &MatchControls::AskRetry);
   speed->OnClick.Add(controls, &MatchControls::CycleSpeed);
   gameOver.playAgain->OnClick.Add(controls, &MatchControls::Retry);
+  mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  gameOver.mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  canvas.gameObject()->AddComponent<SimulationLoop>([&](SimulationLoop& s) { s.controls = controls; });
 
   MakeFade(canvas);
 }
