@@ -249,5 +249,39 @@ TEST_F(OptionsPanelTest, ThePointerShowsTheGauntletOverALitSquare) {
   EXPECT_EQ(cursor->CurrentState(), CursorStates::Base);
 }
 
+// The main menu opens the same options and credits.
+TEST_F(OptionsPanelTest, TheMainMenuOpensTheOptionsAndTheCredits) {
+  Preferences::UseFile(store);
+  FrameDriver driver{1.0 / 60.0};
+  InputSystem input{&driver.runtime()};
+  Localization::Reset();
+  MenuStateHandler::ResetForNewProcess();
+  RegisterAllScenes(driver.runtime());
+  driver.runtime().LoadSceneNow("MainMenu");
+  driver.RunFor(1.0);
+  auto press = [&](const std::string& name) {
+    RectTransform* r = driver.runtime().FindObjectByName(name)->GetComponent<RectTransform>();
+    input.Tap(r->ScreenRect().Center());
+    driver.Step();
+    driver.RunFor(1.2);
+  };
+  // The menu's buttons carry the same names as the panels they open.
+  auto open = [&](const std::string& name) {
+    for (MenuController* m : FindObjectsOfType<MenuController>(true))
+      if (m->gameObject()->name() == name) return m->IsOpen();
+    ADD_FAILURE() << "no panel " << name;
+    return false;
+  };
+  press("Options");
+  EXPECT_TRUE(open("Options"));
+  press("Options close");
+  EXPECT_FALSE(open("Options"));
+  press("Credits");
+  EXPECT_TRUE(open("Credits"));
+  press("Credits close");
+  EXPECT_FALSE(open("Credits"));
+  Preferences::Close();
+}
+
 }  // namespace
 }  // namespace rb::testing
