@@ -1,7 +1,6 @@
-// The calls of the native chess-engine library that the engine test board makes. The board
-// lives in the match and the library's binding in the engine opponent, which builds on the
-// match; so the scene hands the board an implementation of this (one that forwards to
-// StockfishDemo), and tests can hand it a recording one.
+// The calls of the native chess-engine library that the engine test board makes. The scene
+// hands the board one that forwards to the library's binding (StockfishDemo); tests hand it a
+// recording one.
 #pragma once
 
 #include <string>

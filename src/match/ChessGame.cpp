@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/Time.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
 
@@ -137,7 +137,7 @@ void ChessGame::SetStockfish() {
   ReadInputs(skill, time);
   ++generation_;
   if (engine) engine->cpp_init_stockfish(skill, time);
-  Say(fmt::format("Engine ready: skill {}, {} ms a move", skill, time));
+  Say(Localization::Translate("EngineTestBoard.Ready", skill, time));
   ShowEngineButtons();
 }
 
@@ -145,7 +145,7 @@ void ChessGame::SetCustomStockfish() {
   const std::string fen = HasText(customFenInput) ? customFenInput->GetText() : std::string(kCustomFEN);
   if (auto refusal = PositionRefusal(fen)) {
     Log::Warning("ChessGame: refused the position \"{}\": {}", fen, *refusal);
-    Say("Cannot play from that position: " + *refusal);
+    Say(Localization::Translate("EngineTestBoard.Refused", *refusal));
     return;
   }
   hasGameStarted = true;
@@ -162,7 +162,7 @@ void ChessGame::SetCustomStockfish() {
   customPieces_.clear();
   if (initializeChessTile) initializeChessTile->PlacePieces(fen, tiles, pieces);
   for (auto& [n, piece] : pieces) customPieces_.push_back(piece);
-  Say(fmt::format("Engine ready from the position: skill {}, {} ms a move", kCustomSkill, kCustomTime));
+  Say(Localization::Translate("EngineTestBoard.ReadyFromPosition", kCustomSkill, kCustomTime));
   ShowEngineButtons();
 }
 
@@ -173,11 +173,11 @@ void ChessGame::MoveFromStockfish() {
 
 void ChessGame::StockfishEnginePerformAnalysis() {
   if (!engine) {
-    Say("No chess engine");
+    Say(Localization::Translate("EngineTestBoard.NoEngine"));
     return;
   }
   searching_ = true;
-  Say("The engine is thinking...");
+  Say(Localization::Translate("EngineTestBoard.Thinking"));
   const unsigned generation = generation_;
   std::thread([calls = engine, self = Ref<ChessGame>(this), generation] {
     const int result = calls->cpp_search_move();
@@ -196,14 +196,14 @@ void ChessGame::PlaySearchResult(int result, unsigned generation) {
   }
   if (!engine || !engine->IsMove(result)) {
     Log::Info("ChessGame: the engine has no move to play (result {:#x})", result);
-    Say("The engine has no move here");
+    Say(Localization::Translate("EngineTestBoard.NoMove"));
     return;
   }
   const int from = (result / 64) % 64, to = result % 64;
   const auto piece = pieces.find(from);
   if (piece == pieces.end() || !piece->second) {
     Log::Warning("ChessGame: the engine moves from square {}, which is empty on the board", from);
-    Say("The engine's move starts on an empty square (the board and the engine differ)");
+    Say(Localization::Translate("EngineTestBoard.EmptySquare"));
     return;
   }
   if (isDragging) {
@@ -241,7 +241,7 @@ void ChessGame::ResetStockfish() {
     engine->cpp_release_resource();
     engine->cpp_init_stockfish(skill, time);
   }
-  Say(fmt::format("New game: skill {}, {} ms a move", skill, time));
+  Say(Localization::Translate("EngineTestBoard.NewGame", skill, time));
 }
 
 void ChessGame::UndoStockfish() {
@@ -253,7 +253,7 @@ void ChessGame::ConfirmUndoStockfish() {
   ++generation_;
   if (engine) engine->cpp_undo_move();
   Log::Info("Undone Move Success");
-  Say("The engine took its last move back (the pieces stay)");
+  Say(Localization::Translate("EngineTestBoard.Undone"));
 }
 
 void ChessGame::DeniedUndoStockfish() {
