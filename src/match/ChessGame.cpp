@@ -26,6 +26,8 @@ std::optional<double> ParseNumber(std::string text) {
   return value;
 }
 
+std::string SquareName(int square) { return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)}; }
+
 bool HasText(const Ref<TextInput>& field) { return field && !field->GetText().empty(); }
 
 // Why a position cannot be played from, or nothing when it can: one king a side, every piece
@@ -210,7 +212,7 @@ void ChessGame::PlaySearchResult(int result, unsigned generation) {
     isDragging = false;
     ReturnPieceToOriginalPosition();
   }
-  Say("");
+  Say(Localization::Translate("EngineTestBoard.Played", SquareName(from) + SquareName(to)));
   currentTargetTileIndex = to;
   selectedPiece = {from, piece->second};
   ValidatePieceMove();
