@@ -23,7 +23,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
 
