@@ -7,6 +7,7 @@ namespace rb {
 void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
+  runtime.RegisterScene("EngineTestBoard", [] { BuildEngineTestBoard(); });
 }
 
 }  // namespace rb

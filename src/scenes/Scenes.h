@@ -15,5 +15,6 @@ inline constexpr const char* kStartScene = "PlayScene";
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
 void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
+void BuildEngineTestBoard();
 
 }  // namespace rb
