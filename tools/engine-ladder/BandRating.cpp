@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -28,7 +29,11 @@ struct PlannedGame {
 class Scheduler {
  public:
   explicit Scheduler(const RatingPlan& plan)
-      : plan_(plan), started_(plan.bands.size()), levelTurn_(plan.bands.size()), begun_(Clock::now()) {}
+      : plan_(plan),
+        started_(plan.bands.size()),
+        levelTurn_(plan.bands.size()),
+        opponentTurn_(plan.bands.size()),
+        begun_(Clock::now()) {}
 
   std::optional<PlannedGame> Next() {
     std::lock_guard lock(mutex_);
@@ -42,7 +47,7 @@ class Scheduler {
     p.game.bandIsWhite = k % 2 == 0;
     ChooseOpponent(b, k, p.game);
     p.bandLevel = NextLevel(b);
-    p.opponentLevel = p.game.againstBand ? NextLevel(p.game.opponent) : 0;
+    p.opponentLevel = p.game.againstBand ? NextOpponentLevel(p.game.opponent) : 0;
     p.seed = plan_.seed * 1000003 + static_cast<std::uint64_t>(serial_++);
     return p;
   }
@@ -70,6 +75,17 @@ class Scheduler {
   int NextLevel(int band) {
     const Band& r = plan_.bands[band];
     return r.from + levelTurn_[band]++ % (r.to - r.from + 1);
+  }
+
+  // As an opponent a band's levels come in another order (steps of three or more, prime to the
+  // band's width), so that two bands' levels meet in every combination, not always the same
+  // distance apart.
+  int NextOpponentLevel(int band) {
+    const Band& r = plan_.bands[band];
+    const int width = r.to - r.from + 1;
+    int step = 3;
+    while (std::gcd(step, width) != 1) ++step;
+    return r.from + (step * opponentTurn_[band]++) % width;
   }
 
   double Estimate(int band) const {
@@ -112,7 +128,7 @@ class Scheduler {
 
   const RatingPlan& plan_;
   mutable std::mutex mutex_;
-  std::vector<int> started_, levelTurn_;
+  std::vector<int> started_, levelTurn_, opponentTurn_;
   std::vector<PlayedGame> finished_;
   int failed_ = 0, serial_ = 0;
   Clock::time_point begun_;
