@@ -244,9 +244,15 @@ RatingRun RunRatingPlan(const RatingPlan& plan) {
 }
 
 std::string RatingsJson(const RatingPlan& plan, const RatingRun& run, const std::string& date) {
+  std::vector<int> started(plan.bands.size(), 0);
+  for (const auto& g : run.games) ++started[g.band];
+  const auto [fewest, most] = std::minmax_element(started.begin(), started.end());
   std::ostringstream method;
   method << "Maximum-likelihood Elo (draws count half, 95 % error bars) from " << run.games.size()
-         << " games: each band started " << plan.gamesPerBand << " (its levels in turn), most against " << run.engineName
+         << " games: each band started " << *fewest;
+  if (*most != *fewest) method << "-" << *most;
+  method << " (its levels in turn; \"games\" also counts those its lower neighbour started), most against "
+         << run.engineName
          << " with UCI_LimitStrength at the UCI_Elo anchor just below or above its running estimate ("
          << plan.anchors.front() << "-" << plan.anchors.back() << "), every " << plan.neighbourEvery
          << "th against the next band up; thinking time " << 50 * plan.timeScale
@@ -256,7 +262,7 @@ std::string RatingsJson(const RatingPlan& plan, const RatingRun& run, const std:
          << plan.anchors.front() << "-" << plan.anchors.back()
          << " are placed through the games against their neighbour band (extrapolated), their error bar widened by half "
             "the distance to that range; made "
-         << date << " in " << static_cast<int>(std::lround(run.minutes)) << " minutes with " << plan.jobs
+         << date << " in " << static_cast<int>(std::lround(run.minutes)) << " minutes, " << plan.jobs
          << " games at once.";
   nlohmann::ordered_json bands = nlohmann::ordered_json::array();
   for (const auto& r : run.ratings) {
