@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,38 @@ TEST(RateBands, CoversEveryLevelAndWidensExtrapolations) {
   EXPECT_NEAR(rated[0].elo, 1500 - EloDifference(0.75), 10);  // the one virtual draw pulls a little
   EXPECT_GE(rated[0].error, 0.5 * (1500 - rated[0].elo));
   EXPECT_GT(rated[0].error, rated[1].error);
+}
+
+TEST(RatingsJson, TheFormatTheDifficultyPanelReads) {
+  RatingPlan plan;
+  plan.bands = EvenBands(10);
+  plan.anchors = {1350, 2850};
+  RatingRun run;
+  run.minutes = 41.6;
+  run.engineName = "Stockfish 15.1";
+  for (size_t i = 0; i < plan.bands.size(); ++i) {
+    run.ratings.push_back({plan.bands[i], 800 + 200.4 * static_cast<double>(i), 60.2, 40, i == 0});
+    run.games.push_back({static_cast<int>(i), 0, false, true, 0.5});
+  }
+  run.ratings[9].error = std::numeric_limits<double>::infinity();
+  const auto doc = nlohmann::json::parse(RatingsJson(plan, run, "2026-12-24"));
+  ASSERT_EQ(doc.size(), 2u);
+  EXPECT_NE(doc.at("method").get<std::string>().find("2026-12-24 in 42 minutes"), std::string::npos);
+  const auto& bands = doc.at("bands");
+  ASSERT_EQ(bands.size(), 10u);
+  int next = 0;
+  for (const auto& b : bands) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : b.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"elo", "error", "from", "games", "to"}));  // any order is JSON
+    for (const char* key : {"from", "to", "elo", "error", "games"}) EXPECT_TRUE(b.at(key).is_number_integer()) << key;
+    EXPECT_EQ(b.at("from").get<int>(), next);
+    next = b.at("to").get<int>() + 1;
+  }
+  EXPECT_EQ(next, 101);
+  EXPECT_EQ(bands[1].at("elo").get<int>(), 1000);
+  EXPECT_EQ(bands[1].at("error").get<int>(), 61);  // rounded up: never narrower than measured
+  EXPECT_GT(bands[9].at("error").get<int>(), 1000);  // no finite bar: still a number
 }
 
 TEST(SideToMoveInCheck, TableOfPositions) {
