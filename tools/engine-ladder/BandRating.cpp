@@ -108,12 +108,15 @@ class Scheduler {
     const double estimate = Estimate(b);
     const bool belowReach = estimate < plan_.anchors.front() - 150;
     const bool aboveReach = estimate > plan_.anchors.back() + 150;
+    // Out of the anchors' reach a band mostly meets its neighbour towards them, and every
+    // fourth game still tries the nearest anchor, so that an unlucky start can be set right.
+    const bool probe = k % 4 == 0;
     game.againstBand = true;
-    if (b < last && (k % plan_.neighbourEvery == plan_.neighbourEvery - 1 || belowReach)) {
+    if (b < last && (k % plan_.neighbourEvery == plan_.neighbourEvery - 1 || (belowReach && !probe))) {
       game.opponent = b + 1;
       return;
     }
-    if (b > 0 && aboveReach) {
+    if (b > 0 && aboveReach && !probe) {
       game.opponent = b - 1;
       return;
     }
