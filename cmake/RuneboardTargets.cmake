@@ -1,9 +1,10 @@
 # Helpers shared by every CMakeLists.txt of the project.
 
-# Strict warnings for our own code; third-party headers come in as SYSTEM includes.
+# Strict warnings for our own code; third-party headers come in as SYSTEM includes. They are
+# errors only with RUNEBOARD_WERROR: other compilers than ours warn where nothing is wrong.
 function(runeboard_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
+    -Wnon-virtual-dtor -Wno-missing-field-initializers $<$<BOOL:${RUNEBOARD_WERROR}>:-Werror>)
 endfunction()
 
 # runeboard_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])

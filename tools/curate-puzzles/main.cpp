@@ -1,6 +1,6 @@
 // curate-puzzles: turns Lichess puzzle export rows into the game's puzzle files, keeping only
 // the rows that replay correctly on the game's own rules model.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  rb::CommandLine app{
       "Reads Lichess puzzle export rows (SOURCE/mateIn1.csv .. mateIn4.csv, header line optional)\n"
       "and writes the game's puzzle files (OUT/mateIn1.csv .. mateIn4.csv: id, FEN, moves, an empty\n"
       "used-mark, rating, rating deviation, popularity, plays, themes; no header, no quoting).\n"
@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
   std::string source = "../shared/data/lichess-mates";
   std::string out = "data/puzzles";
   bool verbose = false;
-  app.add_option("--source", source, "folder with the export rows")->capture_default_str();
-  app.add_option("--out", out, "folder for the game's puzzle files")->capture_default_str();
-  app.add_flag("-v,--verbose", verbose, "list every rejected row with its reason");
-  CLI11_PARSE(app, argc, argv);
+  app.Add("--source", source, "folder with the export rows").ShowDefault();
+  app.Add("--out", out, "folder for the game's puzzle files").ShowDefault();
+  app.Flag("-v,--verbose", verbose, "list every rejected row with its reason");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   std::error_code ec;
   fs::create_directories(out, ec);

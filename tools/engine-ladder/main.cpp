@@ -11,8 +11,6 @@
 // matches every pairing plays each of its random openings twice, once with either colour, and
 // a side without a legal move loses (a stalemate too, as in the game). Repetition, fifty quiet
 // moves, bare kings and the ply limit are draws to keep games short.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +30,7 @@
 #include "Contenders.h"
 #include "Games.h"
 #include "Rating.h"
+#include "platform/app/CommandLine.h"
 #include "sfl/Strength.h"
 
 namespace {
@@ -201,33 +200,33 @@ int RunRating(RatingPlan plan, int bandCount, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Plays matches between difficulty levels of the chess-engine library and prints a table; "
-               "with --rate, rates bands of levels against Stockfish's UCI_Elo anchors."};
+  rb::CommandLine app{"Plays matches between difficulty levels of the chess-engine library and prints a table; "
+                      "with --rate, rates bands of levels against Stockfish's UCI_Elo anchors."};
   LevelOptions levels;
-  app.add_option("--levels", levels.difficulties, "difficulties 0-100 to compare")->delimiter(',');
-  app.add_option("--games", levels.games, "games a pairing (made even: each opening with both colours)")->check(CLI::PositiveNumber);
-  app.add_option("--time-scale", levels.timeScale, "share of the game's thinking time each level gets")->check(CLI::Range(0.0, 1.0));
-  app.add_option("--opening-plies", levels.openingPlies, "random plies before the levels take over")->check(CLI::Range(0, 20));
-  app.add_option("--max-plies", levels.maxPlies, "a game still running after this many plies is a draw")->check(CLI::PositiveNumber);
-  app.add_option("--jobs", levels.jobs, "games played at once (two engine processes each)")->check(CLI::Range(1, 64));
-  app.add_flag("--round-robin", levels.roundRobin, "every level against every other, not only its neighbours");
-  app.add_option("--engine", levels.engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
-  app.add_option("--seed", levels.seed, "seed for openings and the random moves of the weakest levels");
+  app.Add("--levels", levels.difficulties, "difficulties 0-100 to compare").Delimiter(',');
+  app.Add("--games", levels.games, "games a pairing (made even: each opening with both colours)").Positive();
+  app.Add("--time-scale", levels.timeScale, "share of the game's thinking time each level gets").Range(0.0, 1.0);
+  app.Add("--opening-plies", levels.openingPlies, "random plies before the levels take over").Range(0, 20);
+  app.Add("--max-plies", levels.maxPlies, "a game still running after this many plies is a draw").Positive();
+  app.Add("--jobs", levels.jobs, "games played at once (two engine processes each)").Range(1, 64);
+  app.Flag("--round-robin", levels.roundRobin, "every level against every other, not only its neighbours");
+  app.Add("--engine", levels.engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
+  app.Add("--seed", levels.seed, "seed for openings and the random moves of the weakest levels");
 
   bool rate = false;
   RatingPlan plan;
   int bandCount = 10;
   std::string out;
   plan.anchors = {1350, 1500, 1650, 1800, 1950, 2100, 2250, 2400, 2550, 2700, 2850};
-  app.add_flag("--rate", rate, "rate bands of levels against UCI_Elo anchors (the options below)");
-  app.add_option("--bands", bandCount, "number of bands of difficulty (0-9, 10-19, ... for 10)")->check(CLI::Range(1, 20));
-  app.add_option("--band-games", plan.gamesPerBand, "games each band starts")->check(CLI::PositiveNumber);
-  app.add_option("--neighbour-every", plan.neighbourEvery, "every n-th game of a band is against the next band up")->check(CLI::Range(2, 100));
-  app.add_option("--anchors", plan.anchors, "UCI_Elo anchors (1350-2850)")->delimiter(',');
-  app.add_option("--anchor-time", plan.anchorTimeMs, "the anchors' thinking time a move, ms")->check(CLI::Range(1, 10000));
-  app.add_option("--budget", plan.budgetMinutes, "minutes after which no new game starts")->check(CLI::PositiveNumber);
-  app.add_option("--out", out, "where the table goes (JSON; default: printed)");
-  CLI11_PARSE(app, argc, argv);
+  app.Flag("--rate", rate, "rate bands of levels against UCI_Elo anchors (the options below)");
+  app.Add("--bands", bandCount, "number of bands of difficulty (0-9, 10-19, ... for 10)").Range(1, 20);
+  app.Add("--band-games", plan.gamesPerBand, "games each band starts").Positive();
+  app.Add("--neighbour-every", plan.neighbourEvery, "every n-th game of a band is against the next band up").Range(2, 100);
+  app.Add("--anchors", plan.anchors, "UCI_Elo anchors (1350-2850)").Delimiter(',');
+  app.Add("--anchor-time", plan.anchorTimeMs, "the anchors' thinking time a move, ms").Range(1, 10000);
+  app.Add("--budget", plan.budgetMinutes, "minutes after which no new game starts").Positive();
+  app.Add("--out", out, "where the table goes (JSON; default: printed)");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   if (!rate) return RunLevelMatches(levels);
   plan.timeScale = levels.timeScale;

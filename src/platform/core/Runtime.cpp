@@ -420,6 +420,8 @@ void Runtime::PerformSceneLoad(const std::string& name) {
     BuildScope scope(*this);
     LogAndContinue(fmt::format("building scene \"{}\"", name), scenes_.at(name));
   }
+  // One line per load, so a player's log shows the way they took through the game.
+  Log::Info("scene \"{}\" opened", name);
   SceneLoaded.Raise(name);
 }
 
