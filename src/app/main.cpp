@@ -10,12 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "app/ErrorPanel.h"
+#include "app/OnlinePuzzles.h"
 #include "characters/TeamContent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Input.h"
+#include "platform/online/HttpClient.h"
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
@@ -23,6 +26,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "positions/PositionCheck.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
@@ -65,7 +69,32 @@ bool TextFieldHasFocus() {
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+  int used = 0;
+  return std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &used) == 2 && used == static_cast<int>(text.size()) &&
+         w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+// Range checks that speak as a person writes numbers ("0 to 600", not "0.000000 to 600.000000").
+CLI::Validator Between(double low, double high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !(value >= low && value <= high))
+          return fmt::format("wants a number from {} to {} (got \"{}\")", low, high, text);
+        return {};
+      },
+      fmt::format("{} to {}", low, high));
+}
+
+CLI::Validator WholeNumberFrom(long low) {
+  return CLI::Validator(
+      [low](std::string& text) -> std::string {
+        long value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || value < low)
+          return fmt::format("wants a whole number, {} or more (got \"{}\")", low, text);
+        return {};
+      },
+      fmt::format("{} or more", low));
 }
 
 int Run(const Options& options) {
@@ -76,6 +105,12 @@ int Run(const Options& options) {
     auto settings = rb::OnlineSettings::FromEnvironment();
     settings.endpoint = options.onlineUrl;
     rb::OnlineServices::Configure(settings);
+  }
+  if (std::string endpoint = rb::OnlineServices::Settings().endpoint;
+      !endpoint.empty() && !rb::HttpClient::IsHttpAddress(endpoint)) {
+    rb::Log::Error("The online address \"{}\" is refused: only http:// and https:// addresses are used",
+                   rb::HttpClient::Redacted(endpoint));
+    return 2;
   }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
@@ -108,6 +143,12 @@ int Run(const Options& options) {
   play.name1 = options.name1;
   play.name2 = options.name2;
   play.maxRounds = options.maxRounds;
+  if (!options.fen.empty()) {
+    if (auto reason = rb::CheckPosition(options.fen)) {
+      rb::Log::Error("--fen \"{}\" is refused: {}", options.fen, *reason);
+      return 2;
+    }
+  }
   if (options.scene == "PlayScene") {
     if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
       rb::Log::Error("{}", problem);
@@ -130,7 +171,25 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  // The puzzle seasons of an online endpoint live across scenes.
+  if (rb::OnlineServices::IsEnabled()) rb::StartRemotePuzzleService();
+
+  // A scene that cannot be built is an error: a run without a player ends with the words; a
+  // window shows them on a plain panel with a way out.
+  const bool unattended = options.headless || shooting;
+  bool showingError = false;
+  auto sceneFailed = [&]() -> bool {
+    const std::string& error = runtime.SceneError();
+    if (error.empty()) return false;
+    if (unattended || showingError) return true;
+    showingError = true;
+    rb::ShowErrorPanel(runtime, fmt::format("The scene \"{}\" cannot be built", runtime.ActiveSceneName()), error);
+    return !runtime.SceneError().empty();
+  };
+  auto failure = [] { return 1; };  // the runtime has said which scene and why
+
   runtime.LoadSceneNow(options.scene);
+  if (sceneFailed()) return failure();
 
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
   const bool fixedClock = shooting || options.headless;
@@ -151,6 +210,7 @@ int Run(const Options& options) {
     // Escape closes the game, except while it ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (!showingError && sceneFailed()) return failure();
     if (rb::Application::QuitRequested()) break;
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
@@ -168,13 +228,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("Runeboard ") + RUNEBOARD_VERSION);
   app.add_flag("--headless", options.headless, "Run without a window or any display");
   app.add_option("--frames", options.frames, "Stop after this many frames (0: run until closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0));
   app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
   app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
   app.add_option("--screenshot", options.screenshot,
                  "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
   app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
-      ->check(CLI::Range(0.0, 600.0))
+      ->check(Between(0, 600))
       ->capture_default_str();
   app.add_option("--size", options.size, "Window or picture size, WIDTHxHEIGHT")->capture_default_str();
   app.add_flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
@@ -194,7 +254,7 @@ int main(int argc, char** argv) {
   app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
   app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
   app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(WholeNumberFrom(0))
       ->group(match);
   app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
