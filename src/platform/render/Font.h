@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -33,8 +34,12 @@ class Font {
   int MeasureWidth(const std::string& utf8) const;
 
   // The text in white on transparent, wrapped at `wrapWidth` pixels (0: only at line breaks).
-  // An empty text gives an empty texture (0x0).
+  // An empty text gives an empty texture (0x0). The cost grows with the length of the text, not
+  // its square; a picture is at most 8192 pixels on a side and text beyond that is cut.
   std::shared_ptr<Texture> Render(const std::string& utf8, int wrapWidth, TextAlign align) const;
+  // The lines Render draws a long text in: broken at the last space that fits (a word longer
+  // than the line is cut), and at every "\n". Without wrapping only "\n" breaks.
+  std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth) const;
 
  private:
   _TTF_Font* font_;
