@@ -286,5 +286,13 @@ int main(int argc, char** argv) {
                 Elo(score, played).c_str(), played ? plies / played : 0);
   }
   std::printf("\nthe stronger level scored above 50%% in %d of %zu pairings (%.1f minutes)\n", rising, pairings.size(), minutes);
+  // A table of failures is no result: say so and fail.
+  const auto failed = std::count_if(schedule.begin(), schedule.end(), [](const Game& g) { return g.winner == -2; });
+  if (failed == static_cast<long>(schedule.size())) {
+    std::cerr << "engine-ladder: every game failed (" << schedule.front().reason
+              << "); is the engine installed? (--engine or RUNEBOARD_STOCKFISH)\n";
+    return 1;
+  }
+  if (failed > 0) std::cerr << "engine-ladder: " << failed << " of " << schedule.size() << " games gave no result\n";
   return 0;
 }
