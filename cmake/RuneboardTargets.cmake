@@ -1,9 +1,14 @@
 # Helpers shared by every CMakeLists.txt of the project.
 
 # Strict warnings for our own code; third-party headers come in as SYSTEM includes.
+# The fuzz build uses clang, whose warnings differ: there they are shown, not fatal.
 function(runeboard_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+      -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
+  endif()
 endfunction()
 
 # runeboard_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])

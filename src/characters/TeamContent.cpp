@@ -468,7 +468,7 @@ std::vector<SoundEffect> SoundTable(const json& piece, const Where& at) {
                                                        {"Die", PieceSounds::Die},       {"GetHit", PieceSounds::GetHit},
                                                        {"Teleport", PieceSounds::Teleport}};
   for (auto& [key, value] : s.items()) {
-    auto it = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return key == k.first; });
+    auto it = std::find_if(std::begin(kinds), std::end(kinds), [&name = key](auto& k) { return name == k.first; });
     if (it == std::end(kinds)) here.Fail(fmt::format("\"{}\" is no kind of sound (Attack, Walk, Die, GetHit, Teleport)", key));
     out.push_back({it->second, SoundOf(value, here.Into(key))});
   }
@@ -608,7 +608,7 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   if (!animations.is_object()) anims.Fail("\"animations\" maps state names to animations");
   for (auto& [state, value] : animations.items()) {
     (void)value;
-    if (std::none_of(states.begin(), states.end(), [&](const StateKind& s) { return state == s.name; }))
+    if (std::none_of(states.begin(), states.end(), [&name = state](const StateKind& s) { return name == s.name; }))
       anims.Fail(fmt::format("\"{}\" is no state of a {} (its states: Idle, Walk, Attack, GetHit, Die{})", state, kind,
                              knight ? ", TeleportFrom, TeleportTo" : ""));
   }

@@ -97,12 +97,10 @@ const char* SideName(PlayerColors c) { return c == PlayerColors::WhitePlayer ? "
 std::optional<std::string> CheckPosition(std::string_view fen) {
   if (fen.size() > kMaxFenLength)
     return fmt::format("the position is {} characters long; a FEN has at most {}", fen.size(), kMaxFenLength);
-  std::size_t first = fen.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string("the position is empty");
-  fen = fen.substr(first);
+  if (fen.find_first_not_of(' ') == std::string_view::npos) return std::string("the position is empty");
+  // The fields exactly as the FEN reader splits them: at single spaces.
   std::string_view placement = fen.substr(0, fen.find(' '));
-  std::string_view rest = fen.substr(placement.size());
-  rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
+  std::string_view rest = placement.size() < fen.size() ? fen.substr(placement.size() + 1) : std::string_view();
   std::string_view side = rest.substr(0, rest.find(' '));
   if (!side.empty() && side != "w" && side != "b")
     return fmt::format("the side to move is \"{}\"; it must be w (White) or b (Black)", Shown(side));

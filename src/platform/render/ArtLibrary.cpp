@@ -157,7 +157,8 @@ void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
     }
   }
   if (auto* list = section("sequences")) {
-    for (auto& [name, v] : list->items()) {
+    for (auto& [key, v] : list->items()) {
+      const std::string& name = key;  // a lambda may not capture a structured binding (clang)
       std::vector<std::string> paths;
       auto add = [&](const nlohmann::json& item) {
         if (!item.is_string()) fail(where("sequence", name) + " must list paths");
@@ -198,6 +199,16 @@ void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
   for (auto& [k, v] : panels) panels_[k] = std::move(v);
   for (auto& [k, v] : fonts) fonts_[k] = std::move(v);
   manifestLoaded_ = true;
+}
+
+void ArtLibrary::ForgetManifest() {
+  std::lock_guard guard(lock_);
+  sprites_.clear();
+  sequences_.clear();
+  panels_.clear();
+  fonts_.clear();
+  defaultPixelsPerUnit_ = 72;
+  manifestLoaded_ = false;
 }
 
 void ArtLibrary::EnsureManifest() {

@@ -78,6 +78,8 @@ class ArtLibrary {
   void LoadManifest(const std::filesystem::path& file);
   // Loads data/content/art/manifest.json once (no-op afterwards).
   void EnsureManifest();
+  // Forgets every manifest name (the next EnsureManifest reads the file again).
+  void ForgetManifest();
   bool HasName(const std::string& name) const;
   std::shared_ptr<rb::Sprite> Sprite(const std::string& name);
   std::vector<std::shared_ptr<rb::Sprite>> Frames(const std::string& name);
