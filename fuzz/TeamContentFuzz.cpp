@@ -1,7 +1,7 @@
 // A team file: refused with a ContentError (or a missing-art error naming the package), never
 // an unchecked read of the JSON.
 #include "FuzzSupport.h"
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "characters/TeamContent.h"
 #include "platform/app/BraceExpansion.h"
 #include "platform/app/Resources.h"

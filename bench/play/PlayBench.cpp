@@ -21,7 +21,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "support/FrameBench.h"
 

@@ -26,8 +26,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
-#include "positions/PositionCheck.h"
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
 
@@ -143,12 +142,6 @@ int Run(const Options& options) {
   play.name1 = options.name1;
   play.name2 = options.name2;
   play.maxRounds = options.maxRounds;
-  if (!options.fen.empty()) {
-    if (auto reason = rb::CheckPosition(options.fen)) {
-      rb::Log::Error("--fen \"{}\" is refused: {}", options.fen, *reason);
-      return 2;
-    }
-  }
   if (options.scene == "PlayScene") {
     if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
       rb::Log::Error("{}", problem);

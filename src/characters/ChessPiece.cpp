@@ -193,7 +193,7 @@ void ChessPiece::PlayMoveAnimation(BoardPosition newPositionNumber) {
       }
     if (!target) return;
     Vec2 position = target->transform()->Position().xy();
-    StartAnimation(position, target->Piece.get());
+    StartAnimation(position, AsChessPiece(target->Piece.get()));
     if (Tile* own = MyTile()) own->SetChar(nullptr);
     if (Tile* landing = board->GetFieldCondition(position)) landing->SetChar(this);
   });

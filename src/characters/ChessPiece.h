@@ -17,6 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "match/BoardCharacter.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -34,7 +35,7 @@ class Tile;
 class Player;
 class PieceSoundManager;
 
-class ChessPiece : public Behaviour {
+class ChessPiece : public BoardCharacter {
  public:
   using Callback = std::function<void()>;
 
@@ -44,10 +45,10 @@ class ChessPiece : public Behaviour {
   std::vector<Ref<Tile>> MoveableFields;
 
   // --- asked by the board view ---
-  virtual void PrepareForTeam(Player* player);
-  bool SelectCharacter();
-  bool HasMoveableTiles();
-  void MovePiece(BoardPosition newPosition);
+  void PrepareForTeam(Player* player) override;
+  bool SelectCharacter() override;
+  bool HasMoveableTiles() override;
+  void MovePiece(BoardPosition newPosition) override;
 
   // --- the scene, per kind ---
   virtual void StartAnimation(Vec2 newPosition, ChessPiece* piece);
@@ -77,7 +78,7 @@ class ChessPiece : public Behaviour {
 
   Board* BoardScript();
   Tile* MyTile() const { return _tile.get(); }
-  void SetMyTile(Tile* tile);
+  void SetMyTile(Tile* tile) override;
   SpriteRenderer* _Rendi();
   Animator* GetAnimator() const { return _anim.get(); }
   PieceSoundManager* SoundManager() const { return _soundManager.get(); }
@@ -115,8 +116,11 @@ class ChessPiece : public Behaviour {
 
 // True when `p` is a T itself, not a kind derived from it.
 template <class T>
-bool IsExactly(const ChessPiece* p) {
+bool IsExactly(const BoardCharacter* p) {
   return p && typeid(*p) == typeid(T);
 }
+
+// The character a tile or the board holds; every BoardCharacter of the game is a ChessPiece.
+inline ChessPiece* AsChessPiece(BoardCharacter* character) { return dynamic_cast<ChessPiece*>(character); }
 
 }  // namespace rb

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "characters/PieceCollection.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
+#include "match/PieceCollection.h"
 #include "match/Player.h"
 #include "match/Tile.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +13,6 @@
 #include "rules/EnPassantBlockerModel.h"
 #include "rules/KingModel.h"
 #include "rules/PawnModel.h"
-#include "settings/PlayerOptions.h"
 
 namespace rb {
 
@@ -62,14 +61,26 @@ void Pawn::MoveToPosition(Vec2 newPosition) {
 
 void Pawn::ActivateEnPassant(Vec2 newPosition) {
   LogAndPassOn("Pawn.ActivateEnPassant", [&] {
+    // The skipped square as the board laid it out (a simulation is always laid out one way,
+    // whatever orientation is stored): halfway between the two squares in board coordinates.
+    Board* board = BoardScript();
+    Tile* target = board->GetFieldCondition(newPosition);
+    Tile* skippedTile = nullptr;
+    if (MyTile() && target) {
+      BoardPosition from = MyTile()->NumberOnBoard;
+      BoardPosition square{(from.x + target->NumberOnBoard.x) / 2, (from.y + target->NumberOnBoard.y) / 2};
+      for (Tile* t : board->Tiles())
+        if (t->NumberOnBoard == square) skippedTile = t;
+    }
     Vec2 own = Position2D();
-    Vec2 skipped = PlayerOptions::BoardOrientation() == "Classic" ? Vec2{own.x, (own.y + newPosition.y) / 2}
-                                                                   : Vec2{(own.x + newPosition.x) / 2, own.y};
+    Vec3 at = skippedTile ? skippedTile->transform()->Position()
+                          : Vec3{(own.x + newPosition.x) / 2, (own.y + newPosition.y) / 2, 0};
+    Vec2 skipped{at.x, at.y};
     if (!EnPassantObjectPrefab) throw std::runtime_error("the pawn has no en passant marker template");
     GameObject* go = Instantiate(EnPassantObjectPrefab, Vec3{skipped.x, skipped.y, 0});
     auto* marker = go->GetComponent<EnPassantPiece>();
     if (!marker) throw std::runtime_error("the en passant marker template has no EnPassantPiece");
-    if (Tile* tile = BoardScript()->GetFieldCondition(skipped)) tile->SetChar(marker);
+    if (Tile* tile = skippedTile ? skippedTile : board->GetFieldCondition(skipped)) tile->SetChar(marker);
     marker->InitEnpassantField(this);
   });
 }
@@ -212,7 +223,7 @@ void Rook::MoveToPosition(Vec2 newPosition) {
   LogAndPassOn("Rook.MoveToPosition", [&] {
     King* king = nullptr;
     for (Tile* t : BoardScript()->Tiles()) {
-      ChessPiece* c = t->Piece.get();
+      ChessPiece* c = AsChessPiece(t->Piece.get());
       if (c && IsExactly<King>(c) && c->GetOwner() == GetOwner()) {
         king = static_cast<King*>(c);
         break;

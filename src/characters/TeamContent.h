@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/render/SpriteRenderer.h"

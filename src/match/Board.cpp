@@ -1,8 +1,8 @@
 #include "match/Board.h"
 
-#include "characters/ChessPiece.h"
-#include "characters/PieceCollection.h"
+#include "match/BoardCharacter.h"
 #include "match/GameManager.h"
+#include "match/PieceCollection.h"
 #include "match/Player.h"
 #include "match/Tile.h"
 #include "platform/core/GameObject.h"
@@ -78,7 +78,7 @@ void Board::InitTeams() {
       GameObject* go = Instantiate(character, tile->transform()->Position());
       go->transform()->SetRotation(0);
       go->SetActive(true);
-      auto* chessPiece = go->GetComponent<ChessPiece>();
+      auto* chessPiece = go->GetComponent<BoardCharacter>();
       if (!chessPiece) throw std::runtime_error("character template \"" + character.Name() + "\" has no ChessPiece");
       chessPiece->PrepareForTeam(owner);
       tile->SetChar(chessPiece);

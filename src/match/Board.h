@@ -20,7 +20,7 @@
 
 namespace rb {
 
-class ChessPiece;
+class BoardCharacter;
 class Player;
 class Tile;
 
@@ -28,7 +28,7 @@ class Board : public Behaviour {
  public:
   float PositionAdjustmentFactor = -3.5f;
   Template _tilePrefab;
-  Ref<ChessPiece> SelectedCharacter;
+  Ref<BoardCharacter> SelectedCharacter;
   Event<> TilesInitiated;
 
   void InitBoardForPlaying(Player* player1, Player* player2, std::shared_ptr<BoardModel> board);

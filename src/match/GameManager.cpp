@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 #include "match/Board.h"
 #include "match/EngineOpponent.h"
 #include "match/Player.h"

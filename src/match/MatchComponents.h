@@ -1,5 +1,5 @@
-// The small components of a match scene: the promotion choice, the round limit and its
-// counter, the win effects and the fade around a retry.
+// The small components of a match scene: the round limit and its counter, the win effects
+// and the fade around a retry.
 #pragma once
 
 #include <memory>
@@ -15,29 +15,7 @@
 namespace rb {
 
 class GameManager;
-class MenuController;
-class Pawn;
 class Player;
-
-// Lets the player choose what a pawn on the last rank becomes; an engine always takes a queen.
-class TradePieceMenu : public Behaviour {
- public:
-  void HandlePawnPromotionRequest(Pawn* pieceToChange);
-  // "Queen", "Rook", "Bishop" or "Knight" (the four buttons pass these).
-  void TradePiece(const std::string& pieceTypeName);
-  void OpenMenu();
-  void CloseMenu();
-  static PieceTypes PieceTypeFromName(const std::string& name);
-
- protected:
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  MenuController* Controller();
-  Ref<Pawn> _pieceToChange;
-  Ref<MenuController> _menuController;
-};
 
 // Counts the plies of a match with a round limit and ends it when they are used up.
 class MaxRounds : public Behaviour {

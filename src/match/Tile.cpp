@@ -1,7 +1,7 @@
 #include "match/Tile.h"
 
-#include "characters/ChessPiece.h"
 #include "match/Board.h"
+#include "match/BoardCharacter.h"
 #include "match/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -67,7 +67,7 @@ bool Tile::CheckIfCharIsMoveable() {
   });
 }
 
-void Tile::SetChar(ChessPiece* character) {
+void Tile::SetChar(BoardCharacter* character) {
   Piece = character;
   if (character) {
     character->SetMyTile(this);

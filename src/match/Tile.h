@@ -17,14 +17,14 @@
 namespace rb {
 
 class Board;
-class ChessPiece;
+class BoardCharacter;
 class TileModel;
 
 class Tile : public Behaviour, public PointerHandler {
  public:
   std::shared_ptr<Sprite> Moveable, Attackable, MarkedToMove, MarkedToAttack, Selected;
   Ref<SpriteRenderer> BaseTileRenderer;
-  Ref<ChessPiece> Piece;
+  Ref<BoardCharacter> Piece;
   TileStates ActualState = TileStates::Nothing;
   Ref<Board> BoardScript;
   BoardPosition NumberOnBoard;
@@ -39,7 +39,7 @@ class Tile : public Behaviour, public PointerHandler {
   // Selectable when it holds a piece that can move now; neutral otherwise.
   bool CheckIfCharIsMoveable();
   // Holds `character` (or nothing); the character becomes a child of this tile where it stands.
-  void SetChar(ChessPiece* character);
+  void SetChar(BoardCharacter* character);
 
   void SetMoveable();
   void SetAttackable();

@@ -45,7 +45,7 @@ TEST_P(StartPosition, ShowsBothTeamsInTheirColoursOnTheirSides) {
       PieceCollection* two = teams::FindTeam(teamNames[b]);
       ASSERT_EQ(FindObjectsOfType<ChessPiece>().size(), 32u);
       for (Tile* t : board()->Tiles()) {
-        ChessPiece* c = t->Piece.get();
+        ChessPiece* c = AsChessPiece(t->Piece.get());
         if (!c) continue;
         bool first = c->GetOwner() == gm->Player1();
         PieceCollection* team = first ? one : two;

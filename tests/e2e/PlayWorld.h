@@ -17,7 +17,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/PlayScene.h"
+#include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "support/TestSupport.h"
 

@@ -12,15 +12,17 @@
 #include "audio/PieceSoundManager.h"
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
-#include "characters/PieceCollection.h"
-#include "characters/Pieces.h"
 #include "characters/PawnKingRook.h"
+#include "characters/Pieces.h"
 #include "match/Board.h"
+#include "match/EngineOpponent.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
+#include "match/PieceCollection.h"
 #include "match/Player.h"
 #include "match/Tile.h"
 #include "menus/MenuStateHandler.h"
+#include "menus/TradePieceMenu.h"
 #include "overworld/OverworldManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -30,6 +32,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "positions/catalogue/Puzzle.h"
 #include "rules/BoardModel.h"
+#include "rules/CoordinateNotation.h"
 #include "settings/PlayerOptions.h"
 
 namespace rb::testing {
@@ -37,7 +40,7 @@ namespace rb::testing {
 inline constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // "e2" → (1, 4)
-inline BoardPosition Sq(const char* name) { return {name[1] - '1', name[0] - 'a'}; }
+inline BoardPosition Sq(const char* name) { return ParseSquare(name).value(); }
 
 // Everything a test wants to know about what happened, with the game time it happened at.
 struct MatchJournal : Trackable {
@@ -84,7 +87,7 @@ struct BoardQueries {
     return nullptr;
   }
   Tile* TileAt(const char* square) const { return TileAt(Sq(square)); }
-  ChessPiece* CharacterAt(const char* square) const { return TileAt(square)->Piece.get(); }
+  ChessPiece* CharacterAt(const char* square) const { return AsChessPiece(TileAt(square)->Piece.get()); }
   PieceModelPtr ModelAt(const char* square) const { return board()->MyBoardModel()->Tile(Sq(square)).Piece(); }
   Vec3 WorldOf(const char* square) const { return TileAt(square)->transform()->Position(); }
   Player* White() const { return gm->Player1()->PlayerColor == PlayerColors::WhitePlayer ? gm->Player1() : gm->Player2(); }

@@ -210,6 +210,41 @@ TEST_F(Timeline, ASideViewDoubleStepPutsTheMarkerHalfwayAlongX) {
   EXPECT_FLOAT_EQ(markers[0]->transform()->Position().y, from.y);
 }
 
+// A side the match controller takes for an engine; it never moves by itself (the test moves).
+class SilentEngine : public Player, public EngineOpponent {
+ public:
+  void InitAI(GameManager*) override {}
+  void InitAIBoard(float, const std::string&) override {}
+};
+
+struct MarkerCase {
+  const char* name;
+  const char* orientation;
+  GameModes mode;
+};
+
+class EnPassantMarker : public Timeline, public ::testing::WithParamInterface<MarkerCase> {};
+
+// A simulation is always laid out one way, also while "Classic" is the stored orientation.
+TEST_P(EnPassantMarker, StandsOnTheSkippedSquareWhereverTheBoardPutIt) {
+  PlayerOptions::SetBoardOrientation(GetParam().orientation);
+  extraSetUp = [this] { gm->AIController = Template("Engine", [](GameObject& go) { go.AddComponent<SilentEngine>(); }); };
+  Start("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", GetParam().mode);
+  CharacterAt("e2")->MovePiece(Sq("e4"));
+  auto markers = FindObjectsOfType<EnPassantPiece>();
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(CharacterAt("e3"), markers[0]);
+  Vec3 e3 = TileAt(Sq("e3"))->transform()->Position();
+  EXPECT_FLOAT_EQ(markers[0]->transform()->Position().x, e3.x);
+  EXPECT_FLOAT_EQ(markers[0]->transform()->Position().y, e3.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EnPassantMarker,
+                         ::testing::Values(MarkerCase{"Jrpg", "JRPG", GameModes::LocalMultiplayer},
+                                           MarkerCase{"Classic", "Classic", GameModes::LocalMultiplayer},
+                                           MarkerCase{"ClassicStoredInASimulation", "Classic", GameModes::Simulation}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
 TEST_F(Timeline, APromotionWaitsForTheMenuThenReportsAndEndsTheTurn) {
   TradePieceMenu* menu = nullptr;
   extraSetUp = [&] { menu = GameObject::Create("TradePieceMenu")->AddComponent<TradePieceMenu>(); };

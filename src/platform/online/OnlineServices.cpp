@@ -277,10 +277,10 @@ void RemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes, con
     if (!r.completed || r.status != 200) {
       reason = Describe(r);
     } else {
-      ConfigBody body = ReadConfigBody(r.body, environment);
-      reason = std::move(body.error);
-      values = std::move(body.values);
-      skipped = std::move(body.skipped);
+      ConfigBody answer = ReadConfigBody(r.body, environment);
+      reason = std::move(answer.error);
+      values = std::move(answer.values);
+      skipped = std::move(answer.skipped);
     }
     if (!reason.empty()) {
       Log::Warning("Remote configuration from {} failed: {}; keeping the current values", where, reason);

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "positions/PositionCheck.h"
+#include "rules/CoordinateNotation.h"
 #include "settings/PreferenceKeys.h"
 
 namespace rb {
@@ -34,9 +36,7 @@ std::vector<std::string_view> Parts(std::string_view line) {
   return parts;
 }
 
-bool IsSquareName(std::string_view s) {
-  return s.size() == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
-}
+bool IsSquareName(std::string_view s) { return ParseSquare(s).has_value(); }
 
 // A move of a recorded line as the records must hold it: from, to, and maybe a promotion letter.
 bool IsRecordedMove(std::string_view part) {
@@ -50,9 +50,9 @@ bool IsRecordedMove(std::string_view part) {
 bool Puzzle::IsSolved() const { return Preferences::Get(keys::PuzzleResult(Identifier)) >= 0; }
 
 BoardPosition Puzzle::GetVector2FromClassicNotation(std::string_view classicNotation) {
-  if (classicNotation.size() < 2 || !IsSquareName(classicNotation.substr(0, 2)))
-    throw std::invalid_argument(fmt::format("\"{}\" is not a square a1..h8", classicNotation));
-  return {classicNotation[1] - '1', classicNotation[0] - 'a'};
+  std::optional<BoardPosition> square = ParseSquare(classicNotation.substr(0, 2));
+  if (!square) throw std::invalid_argument(fmt::format("\"{}\" is not a square a1..h8", classicNotation));
+  return *square;
 }
 
 std::vector<Move> Puzzle::GetMoves() {

@@ -1,7 +1,7 @@
 // The characters of one side: a team name and one character template per piece kind.
 //
 // Teams are content: data/content/teams/<Name>.json, one team per file, loaded as data assets
-// ("PieceCollection" content, read by TeamContent.cpp):
+// ("PieceCollection" content, read by characters/TeamContent.cpp):
 //   PieceCollection* humans = Resources::Load<PieceCollection>("Teams/HumanKingdom");
 #pragma once
 
@@ -40,7 +40,7 @@ class PieceCollection : public DataAsset {
 
   void SetName(std::string name) { SetAssetName(std::move(name)); }
 
-  // Reads a team of a content file (TeamContent.cpp); throws ContentError naming the file,
+  // Reads a team of a content file (characters/TeamContent.cpp); throws ContentError naming the file,
   // the entry and the part that is wrong.
   static std::unique_ptr<PieceCollection> FromJson(const nlohmann::json& entry, const AssetSource& source);
 };

@@ -1,4 +1,4 @@
-#include "characters/PieceCollection.h"
+#include "match/PieceCollection.h"
 
 namespace rb {
 

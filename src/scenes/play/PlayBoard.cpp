@@ -1,4 +1,4 @@
-#include "scenes/PlayBoard.h"
+#include "scenes/play/PlayBoard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The sound-and-video part of the showcase: the characters' blows, hits and deaths with a
 // random pitch on top of each other, a crackling brazier, music that fades from track to
 // track, and a looping video with its own chimes in a small panel.
-#include "scenes/ShowcaseMedia.h"
+#include "scenes/showcase/ShowcaseMedia.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
@@ -174,13 +174,9 @@ void AddCharacterSounds(GameObject& root, const std::shared_ptr<SoundNews>& news
   }
 }
 
-}  // namespace
-
-void AddShowcaseMedia(GameObject& showcaseRoot, GameObject& canvas) {
+// The brazier crackles; music fades from track to track.
+MusicFader* AddAmbientSoundAndMusic(GameObject& showcaseRoot) {
   SoundLibrary& sounds = SoundLibrary::Get();
-  auto news = std::make_shared<SoundNews>();
-  AddCharacterSounds(showcaseRoot, news);
-
   // The brazier crackles.
   if (Transform* brazier = showcaseRoot.transform()->Find("Brazier")) {
     if (auto fire = sounds.Load("core/sounds/ambient/campfire.ogg")) {
@@ -202,8 +198,11 @@ void AddShowcaseMedia(GameObject& showcaseRoot, GameObject& canvas) {
     for (const char* track : {"core/music/traveling_minstrels.ogg", "core/music/knolls.ogg"})
       if (auto clip = sounds.Load(track)) m.tracks.push_back(clip);
   });
+  return music;
+}
 
-  // The media panel: the video on the left, what plays on the right.
+// The media panel: the video on the left, what plays on the right.
+void AddMediaPanel(GameObject& canvas, MusicFader* music, const std::shared_ptr<SoundNews>& news) {
   Transform* c = canvas.transform();
   constexpr Vec2 kPanel{392, 176};
   Image* panel = ui::MakePanel(c, "Media", kPanel, {8, 52}, "ui.panel.translucent", {0, 0});
@@ -267,6 +266,15 @@ void AddShowcaseMedia(GameObject& showcaseRoot, GameObject& canvas) {
     m.news = news;
     m.barWidth = 148;
   });
+}
+
+}  // namespace
+
+void AddShowcaseMedia(GameObject& showcaseRoot, GameObject& canvas) {
+  auto news = std::make_shared<SoundNews>();
+  AddCharacterSounds(showcaseRoot, news);
+  MusicFader* music = AddAmbientSoundAndMusic(showcaseRoot);
+  AddMediaPanel(canvas, music, news);
 }
 
 }  // namespace rb

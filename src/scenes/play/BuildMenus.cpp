@@ -1,0 +1,153 @@
+#include "audio/SoundeffectController.h"
+#include "match/MatchComponents.h"
+#include "menus/IngameMenu.h"
+#include "menus/MenuController.h"
+#include "menus/MenuStateHandler.h"
+#include "menus/TradePieceMenu.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/Core.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/play/GameOverSummary.h"
+#include "scenes/play/MatchControls.h"
+#include "scenes/play/PlayBuilders.h"
+#include "scenes/play/PlayLook.h"
+#include "scenes/play/PromotionPortraits.h"
+#include "settings/UIData.h"
+
+namespace rb::play {
+
+namespace {
+
+std::shared_ptr<UIData> TransitionSound() {
+  static std::shared_ptr<UIData> data = [] {
+    auto d = std::make_shared<UIData>();
+    d->SoundEffect = SoundLibrary::Get().Load("../sounds/expand.wav");
+    return d;
+  }();
+  return data;
+}
+
+// Promotion choice: exactly the four names the menu takes.
+TradePieceMenu* MakePromotionChoice(const MenuPanel& promo) {
+  auto* trade = promo.animated->AddComponent<TradePieceMenu>();
+  Text* promoTitle = ui::MakeText(promo.content, "Promotion title", "", 20, {560, 40}, {0, -32},
+                                  TextAnchor::MiddleCenter, {0.5f, 1});
+  promoTitle->color = ui::kGold;
+  auto* portraits = promo.animated->AddComponent<PromotionPortraits>([&](PromotionPortraits& p) { p.title = promoTitle; });
+  const char* choices[] = {"Queen", "Rook", "Bishop", "Knight"};
+  for (int i = 0; i < 4; ++i) {
+    std::string kind = choices[i];
+    Button* b = ui::MakeButton(promo.content, kind, Tr(kind), {124, 170}, {-201.0f + 134.0f * i, -22});
+    if (auto* label = b->transform()->Find("Label")) {
+      auto* lr = label->gameObject()->GetComponent<RectTransform>();
+      lr->SetAnchors({0, 0}, {1, 0});
+      lr->pivot = {0.5f, 0};
+      lr->sizeDelta = {-8, 34};
+      lr->anchoredPosition = {0, 8};
+      label->gameObject()->GetComponent<Text>()->fontSize = 18;
+    }
+    portraits->pictures[i] = ui::MakeImage(b->transform(), "Picture", nullptr, {100, 100}, {0, 18});
+    b->OnClick.Add(trade, [trade, kind] { trade->TradePiece(kind); });
+  }
+  return trade;
+}
+
+struct GameOverParts {
+  Text* text = nullptr;
+  Button* playAgain = nullptr;
+};
+
+// See-through, so the final position stays readable behind it.
+GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
+  GameOverParts parts;
+  ui::MakeImage(over.content, "Laurel", ArtLibrary::Get().Sprite("star.laurel"), {56, 56}, {0, -36}, {0.5f, 1});
+  parts.text = ui::MakeText(over.content, "Game over text", "", 28, {530, 40}, {0, -86}, TextAnchor::MiddleCenter,
+                            {0.5f, 1});
+  parts.text->font = "title";
+  parts.text->color = ui::kGold;
+  Text* winnerText = ui::MakeText(over.content, "Winner", "", 19, {530, 28}, {0, -122}, TextAnchor::MiddleCenter, {0.5f, 1});
+  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 34}, "ui.button.large",
+                                   {0.5f, 0});
+  over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
+    s.gm = gm;
+    s.winner = winnerText;
+  });
+  return parts;
+}
+
+// The fade over everything: in at the opening, out and in around a restart.
+void MakeFade(Transform& canvas) {
+  Image* fade = ui::MakeColorRect(&canvas, "Fade", Color::Black(), {0, 0}, {0, 0});
+  fade->GetComponent<RectTransform>()->Stretch();
+  fade->raycastTarget = false;
+  auto* fadeAnim =
+      fade->gameObject()->AddComponent<Animator>([](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Play.Fade")); });
+  fade->gameObject()->AddComponent<RetryFadeHandler>([&](RetryFadeHandler& r) { r._anim = fadeAnim; });
+}
+
+}  // namespace
+
+MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, Vec2 anchor, Vec2 pivot, Vec2 position,
+                        const std::string& frame) {
+  MenuPanel p;
+  p.host = ui::MakeElement(canvas, name + " host", size, position, anchor);
+  p.host->pivot = pivot;
+  RectTransform* animated = ui::MakeElement(p.host->transform(), name, {0, 0}, {0, 0});
+  animated->Stretch();
+  p.animated = animated->gameObject();
+  p.animated->AddComponent<CanvasGroup>();
+  p.animated->AddComponent<Animator>([](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Play.Panel")); });
+  p.animated->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
+  p.animated->AddComponent<SoundeffectController>([](SoundeffectController& s) { s.uiData = TransitionSound(); });
+  Image* content = ui::MakePanel(animated->transform(), name + " panel", {0, 0}, {0, 0}, frame);
+  content->GetComponent<RectTransform>()->Stretch();
+  p.content = content->transform();
+  p.controller = p.animated->AddComponent<MenuController>([&](MenuController& m) {
+    m._holder = content->gameObject();
+    m._startsActive = false;
+  });
+  return p;
+}
+
+void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
+  Transform* c = &canvas;
+  // In-game menu: surrender and restart.
+  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {300, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-70, 0});
+  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {70, 0});
+
+  MenuPanel promo = MakeMenuPanel(c, "Promotion", {600, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
+  TradePieceMenu* trade = MakePromotionChoice(promo);
+
+  MenuPanel over = MakeMenuPanel(c, "Game over", {560, 216}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel.translucent");
+  GameOverParts gameOver = MakeGameOverScreen(over, gm);
+
+  // The menu state machine and the in-game menu (on one object).
+  GameObject* menusObj = GameObject::Create("Menus", root.transform());
+  menusObj->AddComponent<MenuStateHandler>([&](MenuStateHandler& h) {
+    h.InGameMenu = ingame.controller;
+    h.GameOverMenu = over.controller;
+    h.TradePieceMenu = promo.controller;
+    h._initialState = initialState;
+  });
+  auto* ingameMenu = menusObj->AddComponent<IngameMenu>([&](IngameMenu& m) { m.GameOverText = gameOver.text; });
+
+  auto* controls = canvas.gameObject()->AddComponent<MatchControls>([&](MatchControls& m) {
+    m.gm = gm;
+    m.menu = ingameMenu;
+    m.promotion = trade;
+    m.surrender = surrender;
+    m.restart = restart;
+    m.playAgain = gameOver.playAgain;
+  });
+  surrender->OnClick.Add(controls, &MatchControls::GiveUp);
+  restart->OnClick.Add(controls, &MatchControls::Retry);
+  gameOver.playAgain->OnClick.Add(controls, &MatchControls::Retry);
+
+  MakeFade(canvas);
+}
+
+}  // namespace rb::play
