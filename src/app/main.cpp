@@ -210,7 +210,7 @@ int Run(const Options& options) {
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
-  return 0;
+  return showingError ? 1 : 0;
 }
 
 }  // namespace

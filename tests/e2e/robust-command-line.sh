@@ -69,4 +69,13 @@ ls "$work/ro" | grep -q damaged && fail "a read-only store was set aside"
 mkdir -p "$work/folder.sqlite3"
 msg=$(run --prefs-file "$work/folder.sqlite3"); code=$?
 [ -d "$work/folder.sqlite3" ] || fail "a folder given as the store was moved: $msg"
+# An http endpoint starts the puzzle-season service: it signs in and fetches the configuration.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 "$(dirname "$0")/../../scripts/remote-config-server" "$port" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break; sleep 0.1; done
+msg=$("$bin" --headless --frames 240 --user-dir "$work/user" --online-url "http://127.0.0.1:$port" 2>&1); code=$?
+kill "$server"
+[ $code -eq 0 ] || fail "the game with an online endpoint exited $code: $msg"
+grep -q "Remote configuration received (2 values)" <<<"$msg" || fail "no puzzle-season service ran: $msg"
 echo "all refused as they should be"
