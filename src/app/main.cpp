@@ -1,5 +1,6 @@
 // Runeboard: command line, window and the frame loop.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "app/ErrorPanel.h"
 #include "app/OnlinePuzzles.h"
 #include "characters/TeamContent.h"
+#include "match/MatchRecorder.h"
+#include "menus/CloseGameMenu.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
@@ -45,6 +48,7 @@ struct Options {
   std::string dataDir;
   std::string prefsFile;
   std::string onlineUrl;
+  std::string record;  // PGN file every finished match is appended to
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
@@ -117,6 +121,12 @@ int Run(const Options& options) {
     rb::Log::Error("{}", problem);
     return 1;
   }
+  if (!options.record.empty()) {
+    if (std::string problem = rb::MatchRecorder::CheckPath(options.record); !problem.empty()) {
+      rb::Log::Error("{}", problem);
+      return 2;
+    }
+  }
   int width = 1280, height = 720;
   if (!ParseSize(options.size, width, height)) {
     rb::Log::Error("--size wants WIDTHxHEIGHT, e.g. 1280x720 (got \"{}\")", options.size);
@@ -181,6 +191,9 @@ int Run(const Options& options) {
   };
   auto failure = [] { return 1; };  // the runtime has said which scene and why
 
+  std::unique_ptr<rb::MatchRecorder> recorder;
+  if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
+
   runtime.LoadSceneNow(options.scene);
   if (sceneFailed()) return failure();
 
@@ -200,15 +213,17 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
-    // Escape closes the game, except while it ends the editing of a text field.
+    // Escape asks the scene's leave dialog; a scene without one closes. Not while Escape ends
+    // the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (!showingError && sceneFailed()) return failure();
     if (rb::Application::QuitRequested()) break;
-    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText) break;
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
   }
+  recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return showingError ? 1 : 0;
 }
@@ -244,11 +259,26 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"JRPG", "Classic"}))
       ->group(match);
   app.add_option("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start")->group(match);
-  app.add_option("--name1", options.name1, "Name of player 1 (default: the last name used)")->group(match);
-  app.add_option("--name2", options.name2, "Name of player 2 (default: the last name used)")->group(match);
+  auto nameCheck = CLI::Validator(
+      [](std::string& name) {
+        return rb::PlayerOptions::NameFits(name)
+                   ? std::string()
+                   : fmt::format("a name has at most {} characters", rb::PlayerOptions::kMaxNameLength);
+      },
+      "NAME", "name");
+  app.add_option("--name1", options.name1,
+                 "Name of player 1 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      ->check(nameCheck)
+      ->group(match);
+  app.add_option("--name2", options.name2,
+                 "Name of player 2 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      ->check(nameCheck)
+      ->group(match);
   app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
       ->check(WholeNumberFrom(0))
       ->group(match);
+  app.add_option("--record", options.record,
+                 "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
   app.footer([] { return TeamList(); });
   CLI11_PARSE(app, argc, argv);
 

@@ -4,6 +4,7 @@
 
 #include "audio/PieceSoundManager.h"
 #include "characters/PawnKingRook.h"
+#include "characters/SceneSpeed.h"
 #include "characters/Stepping.h"
 #include "common/AnimSynchronizer.h"
 #include "match/Board.h"
@@ -166,6 +167,7 @@ void ChessPiece::MovePiece(BoardPosition newPosition) {
   LogAndPassOn("ChessPiece.MovePiece", [&] {
     Board* board = BoardScript();
     for (Tile* t : board->Tiles()) t->IsClickable = false;
+    SceneSpeed::MoveStarted();
     board->MyBoardModel()->MovePiece(MyTile()->NumberOnBoard, newPosition);
   });
 }
@@ -228,7 +230,10 @@ void ChessPiece::DefendTile() {
   StartSequence(CharacterWalks(AttackSpot(PieceColor(), Position2D())));
 }
 
-void ChessPiece::SwitchRoundAction() { GameManager::RoundSwitched.Raise(); }
+void ChessPiece::SwitchRoundAction() {
+  SceneSpeed::TurnPassed();
+  GameManager::RoundSwitched.Raise();
+}
 
 void ChessPiece::SetRighLayer() {
   if (SpriteRenderer* r = _Rendi())
@@ -248,7 +253,7 @@ Sequence ChessPiece::CharacterWalks(Vec2 newPosition, Callback finishedAnimation
       transform()->SetPosition({newPosition.x, newPosition.y, 0});
       break;
     }
-    transform()->SetPosition(StepEachAxis(p, newPosition, MoveSpeed * Time::DeltaTime()));
+    transform()->SetPosition(StepEachAxis(p, newPosition, MoveSpeed * SceneSpeed::StepFactor() * Time::DeltaTime()));
     SetRighLayer();
     co_await EndOfFrame();
   }
@@ -261,18 +266,18 @@ Sequence ChessPiece::CharacterWalks(Vec2 newPosition, Callback finishedAnimation
 
 Sequence ChessPiece::CharacterAttacks(Vec2 attackPosition, Callback finishedAnimation) {
   co_await CharacterWalks(AttackSpot(PieceColor(), attackPosition));
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   co_await PlayAttackAnimation();
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   co_await CharacterWalks(attackPosition);
   if (finishedAnimation) finishedAnimation();
 }
 
 Sequence ChessPiece::PlayAttackAnimation() {
   Trigger("Attack");
-  co_await Wait(0.3);
+  co_await SceneWait(0.3);
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Attack);
-  co_await Wait(0.3);
+  co_await SceneWait(0.3);
   if (ChessPiece* enemy = _enemyChar.get()) co_await enemy->GetHitRoutine();
 }
 
@@ -284,13 +289,13 @@ Sequence ChessPiece::GetHitRoutine() {
   for (;;) {
     Vec3 p = transform()->Position();
     if (SamePlace(p.x, targetX)) break;
-    p.x = mathf::MoveTowards(p.x, targetX, MoveSpeed * Time::DeltaTime());
+    p.x = mathf::MoveTowards(p.x, targetX, MoveSpeed * SceneSpeed::StepFactor() * Time::DeltaTime());
     p.z = 0;
     transform()->SetPosition(p);
     co_await EndOfFrame();
   }
   if (SpriteRenderer* r = _Rendi()) r->SetColor({255, 255, 255, 255});
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   Trigger("Die");
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Die);
   StartSequence(RemoveRoutine());
@@ -299,7 +304,7 @@ Sequence ChessPiece::GetHitRoutine() {
 void ChessPiece::GetHit() { StartSequence(GetHitRoutine()); }
 
 Sequence ChessPiece::RemoveRoutine() {
-  co_await Wait(1.5);
+  co_await SceneWait(1.5);
   RemoveThisCharacter();
 }
 

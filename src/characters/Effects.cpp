@@ -1,6 +1,7 @@
 #include "characters/Effects.h"
 
 #include "characters/ChessPiece.h"
+#include "characters/SceneSpeed.h"
 #include "characters/Stepping.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,7 +26,7 @@ Sequence Spell::Attack(Ref<ChessPiece> enemy) {
     _anim->SetTrigger("ShowSpell");
     if (_audi && _spellSound) _audi->PlayOneShot(_spellSound);
   });
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   if (ChessPiece* victim = enemy.get()) co_await victim->GetHitRoutine();
 }
 
@@ -59,13 +60,13 @@ Sequence ShootArrow::Fly(Vec2 aim, Ref<ChessPiece> enemy) {
   for (;;) {
     Vec3 p = transform()->Position();
     if (Arrived(p, aim)) break;
-    transform()->SetPosition(StepEachAxis(p, aim, moveSpeed * Time::DeltaTime()));
+    transform()->SetPosition(StepEachAxis(p, aim, moveSpeed * SceneSpeed::StepFactor() * Time::DeltaTime()));
     SetRighLayer();
     co_await EndOfFrame();
   }
   if (_anim) _anim->SetTrigger("Hit");
   if (ChessPiece* victim = enemy.get()) co_await victim->GetHitRoutine();
-  co_await Wait(0.2);
+  co_await SceneWait(0.2);
   Destroy(gameObject());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "characters/SceneSpeed.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/PieceCollection.h"
@@ -109,7 +110,7 @@ Sequence Pawn::CharacterAttacksEnPAssant(Vec2 enPassantPosition, Callback animat
   SetFlip(!Flip());
   Trigger("Attack");
   if (ChessPiece* marker = _enemyChar.get()) co_await marker->GetHitRoutine();
-  co_await Wait(1.0);
+  co_await SceneWait(1.0);
   SetFlip(!Flip());
   if (Tile* tile = BoardScript()->GetFieldCondition(enPassantPosition)) tile->SetChar(this);
   if (animationFinishedAction) animationFinishedAction();

@@ -1,5 +1,6 @@
 #include "characters/Pieces.h"
 
+#include "characters/SceneSpeed.h"
 #include "audio/PieceSoundManager.h"
 #include "characters/Effects.h"
 #include "match/Board.h"
@@ -42,11 +43,11 @@ void Knight::MoveToPosition(Vec2 newPosition) {
 Sequence Knight::CharacterTeleports(Vec2 newPosition, Callback finishedAnimation) {
   Trigger("TeleportFrom");
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Teleport);
-  co_await Wait(1.1);
+  co_await SceneWait(1.1);
   transform()->SetPosition({newPosition.x, newPosition.y, 0});
   Trigger("TeleportTo");
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Teleport);
-  co_await Wait(1.0);
+  co_await SceneWait(1.0);
   PlayIdleInStep();
   co_await NextFrame();
   if (finishedAnimation) finishedAnimation();
@@ -54,7 +55,7 @@ Sequence Knight::CharacterTeleports(Vec2 newPosition, Callback finishedAnimation
 
 Sequence Knight::PlayAttackAnimation() {
   Trigger("Attack");
-  co_await Wait(0.3);
+  co_await SceneWait(0.3);
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Attack);
 }
 
@@ -68,7 +69,7 @@ Sequence Knight::CharacterAttacks(Vec2 attackPosition, Callback finishedAnimatio
   } else {
     Log::Error("{}: the knight has no spell to cast", gameObject()->name());
   }
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   co_await CharacterTeleports(attackPosition, std::move(finishedAnimation));
   if (spell) Destroy(spell.get());
 }
@@ -77,9 +78,9 @@ Sequence Knight_Melee::PlayAttackAnimation() { return ChessPiece::PlayAttackAnim
 
 Sequence Knight_Melee::CharacterAttacks(Vec2 attackPosition, Callback finishedAnimation) {
   co_await CharacterTeleports(AttackSpot(PieceColor(), attackPosition));
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   co_await Knight_Melee::PlayAttackAnimation();
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   co_await CharacterWalks(attackPosition);
   if (finishedAnimation) finishedAnimation();
 }
@@ -111,7 +112,7 @@ Sequence Bishop::CharacterAttacks(Vec2 attackPosition, Callback animationFinishe
     Log::Error("{}: the bishop has no arrow to shoot", gameObject()->name());
   }
   if (_soundManager) _soundManager->PlaySound_Once(PieceSounds::Attack);
-  co_await Wait(0.5);
+  co_await SceneWait(0.5);
   SetFlip(rememberedFlip);
   co_await CharacterWalks(attackPosition);
   if (animationFinishedAction) animationFinishedAction();

@@ -34,13 +34,24 @@ void GameManager::ResetForNewProcess() {
   MoveWasDone.Clear();
   activePlayer_.reset();
   GameManagerData::GameIsPaused = false;
+  GameManagerData::EndReason = MatchEndReasons::None;
   GameManagerData::SceneChanged.Clear();
   GameManagerData::Color_Player1 = PlayerColors::WhitePlayer;
   GameManagerData::Color_Player2 = PlayerColors::BlackPlayer;
 }
 
+void GameManager::EndMatch(Player* loser, MatchEndReasons reason) {
+  if (GameManagerData::EndReason != MatchEndReasons::None) return;
+  GameManagerData::EndReason = reason;
+  GameEnded.Raise(loser);
+}
+
+bool GameManager::ComputerLost(const Player* loser) { return loser && !loser->IsHuman(); }
+
 void GameManager::InitGameManager() {
   LogAndPassOn("GameManager.InitGameManager", [&] {
+    GameManagerData::EndReason = MatchEndReasons::None;
+    _drawRules = DrawRules();
     RoundSwitched.Add(this, &GameManager::SwitchActivePlayer);
     RoundSwitched.Add(this, &GameManager::CheckMoveableTiles);
     ActivePlayerSwitched.Add(this, &GameManager::TestForCheckmate);
@@ -61,6 +72,9 @@ void GameManager::InitGameManager() {
     CheckMoveableTiles();
     OverworldManager::GameStarted.Raise();
     GameManagerData::GameIsPaused = false;
+    // A position that is dead from the start ends at once, once everyone knows the match began.
+    if (PlayerOptions::ChosenGameMode() != GameModes::Puzzle && DrawRules::IsDeadPosition(_myChessGameModel->Board()))
+      EndMatch(nullptr, MatchEndReasons::DeadPosition);
 
     std::vector<Move> line = PlayerOptions::ChosenPuzzle()->GetMoves();
     if (!line.empty()) StartSequence(VisualizeMoveFromVectors(line.front().From, line.front().To));
@@ -199,15 +213,49 @@ bool GameManager::IsCheckmate() {
 
 void GameManager::TestForCheckmate() {
   LogAndPassOn("GameManager.TestForCheckmate", [&] {
-    if (IsCheckmate()) GameEnded.Raise(ActivePlayer());
+    if (IsCheckmate()) {
+      EndMatch(ActivePlayer(), IsActiveKingInCheck() ? MatchEndReasons::Checkmate : MatchEndReasons::Stalemate);
+      return;
+    }
+    TestForDraw();
   });
+}
+
+bool GameManager::IsActiveKingInCheck() const {
+  Player* active = ActivePlayer();
+  if (!_myChessGameModel || !active) return false;
+  BoardHelper helper;
+  helper.IsKingChecked(_myChessGameModel->Board(), active->PlayerColor);
+  return helper.KingIsInCheck();
+}
+
+// Puzzles keep their own rules; every other match knows the draws.
+void GameManager::TestForDraw() {
+  Player* active = ActivePlayer();
+  if (!_myChessGameModel || !active || PlayerOptions::ChosenGameMode() == GameModes::Puzzle) return;
+  const BoardModel& board = _myChessGameModel->Board();
+  MatchEndReasons draw = MatchEndReasons::None;
+  if (!_drawRules.Started()) {
+    Puzzle* record = PlayerOptions::ChosenPuzzle();
+    _drawRules.Start(board, active->PlayerColor, record ? DrawRules::HalfmoveClockFromFen(record->FEN) : 0);
+  } else {
+    draw = _drawRules.Observe(board, active->PlayerColor);
+  }
+  if (draw != MatchEndReasons::None) EndMatch(nullptr, draw);
 }
 
 void GameManager::EndGame() {
   LogAndPassOn("GameManager.EndGame", [&] {
+    if (GameManagerData::EndReason != MatchEndReasons::None) return;  // already ended on this round
     if (IsCheckmate()) return;  // the mate on the last round was already reported
+    // Only a record's own round limit has a winner; any other limit just stops the match.
+    Puzzle* record = PlayerOptions::ChosenPuzzle();
+    if (!record || record->MaxRounds() <= 0) {
+      EndMatch(nullptr, MatchEndReasons::RoundLimit);
+      return;
+    }
     bool p1Loses = _player1->IsHuman() != PlayerOptions::PlayerWinsAfterRoundsEnd();
-    GameEnded.Raise(p1Loses ? _player1.get() : _player2.get());
+    EndMatch(p1Loses ? _player1.get() : _player2.get(), MatchEndReasons::RoundLimit);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
+#include "match/DrawRules.h"
 #include "rules/BoardPosition.h"
 #include "rules/ChessModel.h"
 #include "rules/ChessTypes.h"
@@ -34,6 +35,9 @@ class GameManagerData {
   static inline PlayerColors Color_Player2 = PlayerColors::BlackPlayer;
   // While true every tile tap is ignored.
   static inline bool GameIsPaused = false;
+  // Why the last match ended (None while it runs); set before GameEnded is raised, so every
+  // subscriber (game-over screen, records) can read it.
+  static inline MatchEndReasons EndReason = MatchEndReasons::None;
 };
 
 class GameManager : public Behaviour {
@@ -62,6 +66,7 @@ class GameManager : public Behaviour {
   static inline Event<> GameCleared;
   static inline Event<> RoundSwitched;
   static inline Event<> ActivePlayerSwitched;
+  // The losing player; none for a draw (nobody lost, nobody won).
   static inline Event<Player*> GameEnded;
   // from, to, special move, extra (promotion kind, castling side, or -1)
   static inline Event<BoardPosition, BoardPosition, SpecialMoves, int> MoveWasDone;
@@ -69,6 +74,12 @@ class GameManager : public Behaviour {
   static Player* ActivePlayer() { return activePlayer_.get(); }
   // Always raises ActivePlayerSwitched, also for the same player.
   static void SetActivePlayer(Player* player);
+
+  // Ends the match: notes the reason, then raises GameEnded(loser). A second end of the same
+  // match is ignored.
+  static void EndMatch(Player* loser, MatchEndReasons reason);
+  // Whether the end was a win of a human over the computer (a draw is nobody's win).
+  static bool ComputerLost(const Player* loser);
 
   // Back to a new process: no subscribers, no active player (tests).
   static void ResetForNewProcess();
@@ -84,12 +95,15 @@ class GameManager : public Behaviour {
   Player* CreateEngine(bool initialiseEngine);
   Sequence VisualizeMoveFromVectors(BoardPosition fromVector, BoardPosition toVector);
   Sequence RetryRoutine();
+  void TestForDraw();
+  bool IsActiveKingInCheck() const;
 
   std::shared_ptr<StartpositionCollection> _startPositions;
   Ref<Board> _boardScript;
   Ref<Player> _player1;
   Ref<Player> _player2;
   std::unique_ptr<ChessModel> _myChessGameModel;
+  DrawRules _drawRules;
   static inline Ref<Player> activePlayer_;
 };
 

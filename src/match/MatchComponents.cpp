@@ -86,6 +86,8 @@ void RoundCounterDisplay::ChangeSymbol() {
     Puzzle* record = PlayerOptions::ChosenPuzzle();
     if (!_winconditionImage || !record) return;
     _winconditionImage->SetSprite(record->PlayerShouldWinAfterRounds ? WinSprite : LooseSprite);
+    // Only a record's own limit wins or loses; any other limit ends in a draw, so no symbol.
+    if (record->MaxRounds() <= 0) _winconditionImage->gameObject()->SetActive(false);
   });
 }
 

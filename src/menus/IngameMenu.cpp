@@ -5,6 +5,7 @@
 #include "menus/MenuStateHandler.h"
 #include "overworld/OverworldManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
 
@@ -37,17 +38,50 @@ void IngameMenu::HandleGameStart() {
 void IngameMenu::Surrender() {
   LogAndPassOn("IngameMenu.Surrender", [&] {
     Player* active = GameManager::ActivePlayer();
-    if (active && active->IsHuman()) GameManager::GameEnded.Raise(active);
+    if (active && active->IsHuman()) GameManager::EndMatch(active, MatchEndReasons::Surrender);
   });
 }
 
 void IngameMenu::ShowGameOverScreen(Player* loosingPlayer) {
   LogAndPassOn("IngameMenu.ShowGameOverScreen", [&] {
     GameManagerData::GameIsPaused = true;
-    bool humanLost = loosingPlayer && loosingPlayer->IsHuman();
-    if (GameOverText) GameOverText->text = Localization::Translate(humanLost ? _looseKey : _winKey);
+    Player* winner = nullptr;
+    if (loosingPlayer)
+      if (GameManager* gm = FindObjectOfType<GameManager>())
+        winner = gm->Player1() == loosingPlayer ? gm->Player2() : gm->Player1();
+    GameOverTexts texts = TextsFor(loosingPlayer, winner, GameManagerData::EndReason, _winKey, _looseKey);
+    if (GameOverText) GameOverText->text = texts.headline;
+    if (GameOverReasonText) GameOverReasonText->text = texts.reason;
     if (MenuStateHandler* h = Handler()) h->ChangeStateWithAction(MenuActions::GameEnded);
   });
+}
+
+GameOverTexts IngameMenu::TextsFor(const Player* loser, const Player* winner, MatchEndReasons reason,
+                                   std::string_view winKey, std::string_view looseKey) {
+  GameOverTexts texts;
+  std::string loserName = loser ? loser->PlayerName() : std::string();
+  std::string winnerName = winner ? winner->PlayerName() : std::string();
+  bool againstComputer = (loser && winner) ? loser->IsHuman() != winner->IsHuman() : false;
+  if (!loser)
+    texts.headline = Localization::Translate("DrawText");
+  else if (againstComputer || !winner)
+    texts.headline = Localization::Translate(loser->IsHuman() ? looseKey : winKey);
+  else
+    texts.headline = Localization::Translate("WinnerText", winnerName);
+
+  switch (reason) {
+    case MatchEndReasons::Checkmate: texts.reason = Localization::Translate("EndCheckmate", loserName); break;
+    case MatchEndReasons::Stalemate: texts.reason = Localization::Translate("EndStalemate", loserName); break;
+    case MatchEndReasons::Surrender: texts.reason = Localization::Translate("EndSurrender", loserName); break;
+    case MatchEndReasons::RoundLimit:
+      texts.reason = Localization::Translate(loser ? "EndRoundLimitDecided" : "EndRoundLimit");
+      break;
+    case MatchEndReasons::DeadPosition: texts.reason = Localization::Translate("EndDeadPosition"); break;
+    case MatchEndReasons::Repetition: texts.reason = Localization::Translate("EndRepetition"); break;
+    case MatchEndReasons::FiftyMoves: texts.reason = Localization::Translate("EndFiftyMoves"); break;
+    case MatchEndReasons::None: break;
+  }
+  return texts;
 }
 
 }  // namespace rb

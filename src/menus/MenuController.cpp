@@ -58,6 +58,7 @@ Sequence MenuController::OpenRoutine() {
   });
   co_await Wait(0.05);
   LogAndContinue("MenuController open", [&] {
+    if (!_isOpen) return;  // closed again meanwhile: the close has the last word
     if (_holder) _holder->SetActive(true);
     PlaySound();
   });
@@ -71,6 +72,7 @@ Sequence MenuController::CloseRoutine() {
   });
   co_await Wait(1.0);
   LogAndContinue("MenuController close", [&] {
+    if (_isOpen) return;  // opened again meanwhile: a late hide would leave an open panel empty
     if (_holder) _holder->SetActive(false);
   });
 }

@@ -3,6 +3,7 @@
 #include "characters/PawnKingRook.h"
 #include "match/Player.h"
 #include "menus/MenuController.h"
+#include "menus/MenuStateHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -45,10 +46,15 @@ void TradePieceMenu::TradePiece(const std::string& pieceTypeName) {
 }
 
 void TradePieceMenu::OpenMenu() {
+  if (_menuStateHandler) _menuStateHandler->ChangeStateWithAction(MenuActions::TradePieceOpened);
   if (MenuController* c = Controller()) c->OpenMenu();
 }
 
 void TradePieceMenu::CloseMenu() {
+  // Back to the state the choice was opened from, before the promotion may end the match.
+  MenueState* state = MenuStateHandler::CurrentState();
+  if (_menuStateHandler && state && state->TradePieceMenu())
+    _menuStateHandler->ChangeStateWithAction(MenuActions::MenuClosed);
   if (MenuController* c = Controller()) c->CloseMenu();
 }
 

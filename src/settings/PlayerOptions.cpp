@@ -39,6 +39,13 @@ const std::string& PlayerOptions::NameP2() {
   return nameP2_;
 }
 
+bool PlayerOptions::NameFits(std::string_view name) {
+  int characters = 0;
+  for (unsigned char c : name)
+    if ((c & 0xC0) != 0x80) ++characters;  // count the first byte of each UTF-8 sequence
+  return characters <= kMaxNameLength;
+}
+
 void PlayerOptions::SetMusicVolume(float volume) {
   musicVolume_ = volume;
   Preferences::Set(keys::MusicVolume, volume);
@@ -88,7 +95,23 @@ void PlayerOptions::SetBoardOrientation(std::string_view orientation) {
 float PlayerOptions::BoardAlpha() { return Preferences::Get(keys::BoardAlpha); }
 void PlayerOptions::SetBoardAlpha(float alpha) { Preferences::Set(keys::BoardAlpha, alpha); }
 
+namespace {
+int ValidSceneSpeed(int speed) { return speed == 2 || speed == 4 ? speed : 1; }
+}  // namespace
+
+int PlayerOptions::SceneSpeed() {
+  if (sceneSpeed_ == 0) sceneSpeed_ = ValidSceneSpeed(Preferences::Get(keys::SceneSpeed));
+  return sceneSpeed_;
+}
+
+void PlayerOptions::SetSceneSpeed(int speed) {
+  sceneSpeed_ = ValidSceneSpeed(speed);
+  Preferences::Set(keys::SceneSpeed, sceneSpeed_);
+  SceneSpeedChanged.Raise();
+}
+
 void PlayerOptions::ResetForNewProcess() {
+  sceneSpeed_ = 0;
   chosenGameMode_ = GameModes::SinglePlayer;
   chosenPuzzle_.reset();
   chosenTeamP1_.reset();
@@ -106,7 +129,7 @@ void PlayerOptions::ResetForNewProcess() {
   soundFXMuted_ = false;
   playerID_.clear();
   for (Event<>* e : {&GameModesOverworldChanged, &ChosenMapChanged, &MusicVolumeChanged, &MusicMutedChanged,
-                     &SoundFXVolumeChanged, &SoundFXMutedChanged, &DifficultyChanged})
+                     &SoundFXVolumeChanged, &SoundFXMutedChanged, &DifficultyChanged, &SceneSpeedChanged})
     e->Clear();
 }
 

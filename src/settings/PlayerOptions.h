@@ -73,6 +73,9 @@ class PlayerOptions {
   static void SetNameP1(std::string name) { nameP1_ = std::move(name); }
   static const std::string& NameP2();
   static void SetNameP2(std::string name) { nameP2_ = std::move(name); }
+  // A player's name has at most this many characters (not bytes).
+  static constexpr int kMaxNameLength = 24;
+  static bool NameFits(std::string_view name);
 
   // Memory and store: the getter gives the memory value (0.3 / 0.0 until InitOptions runs);
   // the setter keeps it, writes it and raises the event.
@@ -106,6 +109,13 @@ class PlayerOptions {
   static float BoardAlpha();
   static void SetBoardAlpha(float alpha);
 
+  // Memory and store: how fast move scenes play, 1, 2 or 4 (anything else is taken as 1). Read
+  // from the store on first use; the setter stores it and raises SceneSpeedChanged.
+  static int SceneSpeed();
+  static void SetSceneSpeed(int speed);
+  // What a wait of the game's own turns (the engine's pause and taps) is multiplied by: 1, ½ or ¼.
+  static double TurnWaitScale() { return 1.0 / SceneSpeed(); }
+
   // --- change events ---
   static inline Event<> GameModesOverworldChanged;
   static inline Event<> ChosenMapChanged;
@@ -114,6 +124,7 @@ class PlayerOptions {
   static inline Event<> SoundFXVolumeChanged;
   static inline Event<> SoundFXMutedChanged;
   static inline Event<> DifficultyChanged;
+  static inline Event<> SceneSpeedChanged;
 
   // Back to the state of a new process: memory values to their initial values, no subscribers.
   // The store is not touched. For tests.
@@ -136,6 +147,7 @@ class PlayerOptions {
   static inline bool musicMuted_ = false;
   static inline bool soundFXMuted_ = false;
   static inline std::string playerID_;
+  static inline int sceneSpeed_ = 0;  // 0: not read yet
 };
 
 }  // namespace rb

@@ -34,6 +34,8 @@ inline constexpr IntPreference ChangeFactor{"ChangeFactor", 0};
 // "JRPG" (sides face each other left and right) or "Classic" (the player's side at the bottom).
 inline constexpr StringPreference BoardOrientation{"BoardOrientation", "JRPG"};
 inline constexpr FloatPreference BoardAlpha{"BoardAlpha", 0.5f};
+// PlayerOptions::SceneSpeed: how fast move scenes play, 1, 2 or 4 (times their normal pace).
+inline constexpr IntPreference SceneSpeed{"SceneSpeed", 1};
 // The language, stored by the language start-up component on every change.
 inline constexpr StringPreference ChosenLanguage{"ChosenLanguage", "English"};
 // The world scene last played, written when a world starts. Its readers pass their own

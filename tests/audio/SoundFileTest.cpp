@@ -11,6 +11,8 @@
 
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/LibraryMessages.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/SoundLibrary.h"
@@ -268,6 +270,31 @@ TEST(WesnothSounds, EveryFileTheGameUsesDecodes) {
     if (music) SoundLibrary::Get().ClearCache();
   }
   EXPECT_GT(files, 150);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// What the sound libraries print goes to our log at debug level, not to the terminal.
+TEST(LibraryMessagesTest, LinesPrintedDuringTheCallGoToTheLogAtDebugLevel) {
+  Log::SetMinimumLevel(LogLevel::Debug);
+  ScopedLogCapture log(LogLevel::Debug);
+  ::testing::internal::CaptureStderr();
+  int result = InLogAtDebugLevel([] {
+    std::fprintf(stderr, "AL lib: (EE) ALCplaybackAlsa_open: Could not open playback device 'default'\n");
+    std::fprintf(stderr, "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n");
+    return 7;
+  });
+  std::string terminal = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("AL lib"), std::string::npos) << terminal;
+  EXPECT_EQ(log.Count("Could not open playback device", LogLevel::Debug), 1);
+  EXPECT_EQ(log.Count("Unknown PCM default", LogLevel::Info), 0) << "debug level only";
+  Log::SetMinimumLevel(LogLevel::Info);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "characters/Effects.h"
 #include "e2e/PlayWorld.h"
+#include "match/BoardMarks.h"
+#include "menus/CloseGameMenu.h"
+#include "menus/MenuStateHandler.h"
+#include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
@@ -286,18 +290,22 @@ struct EndCase {
   int maxRounds;
   std::vector<std::pair<const char*, const char*>> moves;
   bool surrender;
-  bool whiteLoses;
+  const char* loser;  // "White", "Black" or "" for a draw
+  const char* headline;
+  const char* reason;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchEnd : public PlayWorld, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
+TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheWinnerAndTheReason) {
   const EndCase& c = GetParam();
   Open({"HumanKingdom", "OrcishHorde", c.fen, "Ada", "Bo", c.maxRounds});
   RectTransform* counter = Named<RectTransform>("Round counter");
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy(), c.maxRounds > 0);
+  EXPECT_FALSE(Named<Image>("Round counter symbol")->gameObject()->ActiveInHierarchy())
+      << "no win or loss symbol: a limit of the command line has no winner";
   for (std::size_t i = 0; i < c.moves.size(); ++i) {
     PlayTurn(c.moves[i].first, c.moves[i].second);
     // The counter shows full moves left after the limit has counted the ply.
@@ -311,27 +319,34 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
     driver.RunFor(0.5);  // the in-game menu is open
     ASSERT_TRUE(PanelOpen("In-game menu"));
     Press("Surrender");
+    EXPECT_TRUE(journal->ended.empty()) << "it asks first";
+    driver.RunFor(0.3);
+    ASSERT_TRUE(PanelOpen("Confirm"));
+    EXPECT_EQ(Named<Text>("Question")->text, "Give up this match?");
+    Press("Yes");
   }
   ASSERT_EQ(journal->ended.size(), 1u);
-  EXPECT_EQ(journal->ended[0].first, c.whiteLoses ? White() : Black());
-  Player* winner = c.whiteLoses ? Black() : White();
+  std::string loser = c.loser;
+  Player* lost = loser == "White" ? White() : loser == "Black" ? Black() : nullptr;
+  EXPECT_EQ(journal->ended[0].first, lost);
   driver.RunFor(1.2);
   ASSERT_TRUE(PanelOpen("Game over"));
-  EXPECT_EQ(Named<Text>("Game over text")->text, Localization::Translate("LooseText"));
-  EXPECT_NE(Named<Text>("Winner")->text.find(winner->PlayerName()), std::string::npos);
+  EXPECT_EQ(Named<Text>("Game over text")->text, c.headline);
+  EXPECT_EQ(Named<Text>("Game over reason")->text, c.reason);
   GameObject* effects = driver.runtime().FindObjectByName("Win effects");
-  EXPECT_TRUE(effects->ActiveSelf());
+  EXPECT_EQ(effects->ActiveSelf(), lost != nullptr) << "a draw has no winner to celebrate";
+  Player* winner = lost ? (lost == White() ? Black() : White()) : nullptr;
   for (King* king : FindObjectsOfType<King>())
-    if (king->GetOwner() == winner) {
+    if (winner && king->GetOwner() == winner) {
       EXPECT_EQ(effects->transform()->Position().xy(), king->transform()->Position().xy()) << "at the winner's king";
     }
   EXPECT_FALSE(Named<Text>("Round counter text")->gameObject()->ActiveInHierarchy());
   EXPECT_FALSE(Named<Button>("Surrender")->IsInteractable()) << "nothing to give up any more";
-  if (std::string(c.name) == "Checkmate") Shot("game-over.png");
+  Shot(std::string("game-over-") + c.name + ".png");
 
   // The board is paused: a tap on a piece of the side to move does nothing.
   for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
-  TapSquare(c.whiteLoses ? "a2" : "a7");
+  TapSquare(GameManager::ActivePlayer() == White() ? "e1" : "e8");
   for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
   driver.RunFor(2.0);
   EXPECT_EQ(journal->ended.size(), 1u) << "reported once";
@@ -340,12 +355,24 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheLoser) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, MatchEnd,
     ::testing::Values(
-        EndCase{"Checkmate", "", 0, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
-        EndCase{"StalemateLoses", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 0, {{"f1", "f7"}}, false, false},
-        // Both players are people: running out of rounds is a loss for player 1.
-        EndCase{"RoundsRunOut", "", 4, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}}, false, true},
-        EndCase{"MateOnTheLastRound", "", 4, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, true},
-        EndCase{"Surrender", "", 0, {{"e2", "e4"}}, true, false}),
+        EndCase{"Checkmate", "", 0, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, "White", "Bo wins",
+                "Checkmate: Ada's king cannot escape."},
+        EndCase{"StalemateLoses", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 0, {{"f1", "f7"}}, false, "Black", "Ada wins",
+                "Stalemate: Bo cannot move, and the side that cannot move loses."},
+        // The round limit of the command line decides nothing: a draw.
+        EndCase{"RoundLimit", "", 4, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}}, false, "", "Draw",
+                "The round limit is reached, and nobody wins."},
+        EndCase{"MateOnTheLastRound", "", 4, {{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}, false, "White",
+                "Bo wins", "Checkmate: Ada's king cannot escape."},
+        EndCase{"Surrender", "", 0, {{"e2", "e4"}}, true, "Black", "Ada wins", "Bo gave up."},
+        EndCase{"DeadPosition", "4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", 0, {{"e1", "d2"}}, false, "", "Draw",
+                "Neither side has the pieces left to checkmate."},
+        EndCase{"Repetition", "",
+                0,
+                {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}, {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}},
+                false, "", "Draw", "The same position came up for the third time."},
+        EndCase{"FiftyMoves", "4k3/8/8/8/8/8/4P3/R3K3 w - - 99 60", 0, {{"a1", "a2"}}, false, "", "Draw",
+                "Fifty moves without a capture or a pawn move."}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PlayWorld, PlayAgainRebuildsTheSameMatchBehindTheFade) {
@@ -392,6 +419,8 @@ TEST_F(PlayWorld, RestartInTheMiddleOfAPromotionClosesTheChoice) {
   driver.RunFor(0.6);
   ASSERT_TRUE(PanelOpen("Promotion"));
   Press("Restart");
+  driver.RunFor(0.3);
+  Press("Yes");
   driver.RunFor(2.6);
   EXPECT_FALSE(PanelOpen("Promotion"));
   EXPECT_TRUE(IsExactly<Pawn>(CharacterAt("b7")));
@@ -406,6 +435,9 @@ TEST_F(PlayWorld, RestartInTheMiddleOfACaptureLeavesNothingOfItBehind) {
   driver.RunFor(0.3);
   ASSERT_EQ(FindObjectsOfType<Spell>().size(), 1u);
   Press("Restart");
+  EXPECT_EQ(FindObjectsOfType<Spell>().size(), 1u) << "a press on a button is no skip";
+  driver.RunFor(0.1);
+  Press("Yes");
   driver.RunFor(2.2);
   EXPECT_TRUE(FindObjectsOfType<Spell>(true).empty()) << "the spell went with the old match";
   EXPECT_EQ(Characters(), 4u);
@@ -438,6 +470,158 @@ TEST_F(PlayWorld, ANarrowWindowKeepsTheBoardAndThePlatesInView) {
   Shot("start-narrow-window.png");
   PlayTurn("d2", "d4");
   EXPECT_EQ(ModelAt("d4")->PieceType(), PieceTypes::Pawn) << "taps still find their squares";
+}
+
+}  // namespace
+}  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+// --- the leave dialog, the two confirmations, the marks, long names, speed ---
+
+TEST_F(PlayWorld, EscapeOpensTheLeaveDialogAndNeverQuitsByItself) {
+  Open({"HumanKingdom", "UndeadLegion"});
+  driver.RunFor(0.5);
+  ASSERT_TRUE(PanelOpen("In-game menu"));
+  ASSERT_TRUE(CloseGameMenu::DispatchEscape()) << "the scene has a leave dialog";
+  driver.RunFor(0.3);
+  EXPECT_TRUE(PanelOpen("Leave dialog"));
+  EXPECT_EQ(MenuStateHandler::CurrentState()->Name(), "LeaveGameState");
+  EXPECT_EQ(Named<Text>("Leave title")->text, "Leave the game?");
+  EXPECT_FALSE(Application::QuitRequested());
+  Shot("leave-dialog.png");
+  TapSquare("b1");  // the board waits behind the question
+  for (Tile* t : board()->Tiles()) EXPECT_NE(t->ActualState, TileStates::Selected);
+  Press("Cancel");
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Leave dialog"));
+  EXPECT_TRUE(PanelOpen("In-game menu")) << "back where it was";
+  EXPECT_FALSE(Application::QuitRequested());
+  PlayTurn("e2", "e4");  // and the match goes on
+
+  CloseGameMenu::DispatchEscape();
+  driver.RunFor(0.3);
+  Press("Leave");
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::CancelQuit();
+}
+
+TEST_F(PlayWorld, EscapeDuringThePromotionChoiceComesBackToTheChoice) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1"});
+  Play("b7", "b8");
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);
+  ASSERT_TRUE(PanelOpen("Promotion"));
+  CloseGameMenu::DispatchEscape();
+  driver.RunFor(1.2);
+  EXPECT_TRUE(PanelOpen("Leave dialog"));
+  EXPECT_FALSE(PanelOpen("Promotion"));
+  CloseGameMenu::DispatchEscape();  // Escape again is Cancel
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Leave dialog"));
+  ASSERT_TRUE(PanelOpen("Promotion")) << "the choice waits; only a choice closes it";
+  EXPECT_TRUE(journal->moves.empty());
+  Press("Rook");
+  EXPECT_EQ(ModelAt("b8")->PieceType(), PieceTypes::Rook);
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Promotion"));
+  EXPECT_EQ(MenuStateHandler::CurrentState()->Name(), "IngameState");
+}
+
+TEST_F(PlayWorld, TheGameOverScreenSpeaksGermanToo) {
+  Localization::SetLanguage("German");
+  Open({"HumanKingdom", "OrcishHorde", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "Ada", "Bo"});
+  PlayTurn("f1", "f7");
+  driver.RunFor(1.2);
+  ASSERT_TRUE(PanelOpen("Game over"));
+  EXPECT_EQ(Named<Text>("Game over text")->text, "Ada gewinnt");
+  EXPECT_EQ(Named<Text>("Game over reason")->text, "Patt: Bo kann nicht ziehen, und wer nicht ziehen kann, verliert.");
+  Shot("game-over-German-Stalemate.png");
+  Localization::SetLanguage("English");
+}
+
+TEST_F(PlayWorld, SurrenderAndRestartAskOnceAndNoChangesNothing) {
+  Open({"HumanKingdom", "UndeadLegion"});
+  driver.RunFor(0.5);
+  Press("Surrender");
+  driver.RunFor(0.3);
+  ASSERT_TRUE(PanelOpen("Confirm"));
+  Press("No");
+  driver.RunFor(1.2);
+  EXPECT_FALSE(PanelOpen("Confirm"));
+  EXPECT_TRUE(journal->ended.empty());
+  Press("Restart");
+  driver.RunFor(0.3);
+  ASSERT_TRUE(PanelOpen("Confirm"));
+  EXPECT_EQ(Named<Text>("Question")->text, "Give up this match?");
+  Ref<Board> before = board();
+  Press("No");
+  driver.RunFor(1.5);
+  EXPECT_TRUE(before) << "No keeps the match";
+  Press("Restart");
+  driver.RunFor(0.3);
+  Press("Yes");
+  driver.RunFor(0.5);
+  EXPECT_FALSE(before) << "Yes restarts it";
+  driver.RunFor(1.5);
+  gm = FindObjectOfType<GameManager>();
+  EXPECT_TRUE(journal->ended.empty()) << "a restart is no surrender";
+}
+
+TEST_F(PlayWorld, TheBoardShowsTheLastMoveAndTheCheck) {
+  Open({"HumanKingdom", "UndeadLegion", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1"});
+  auto* marks = board()->GetComponent<BoardMarks>();
+  ASSERT_NE(marks, nullptr);
+  PlayTurn("e1", "d2");
+  PlayTurn("e8", "d7");
+  EXPECT_EQ(marks->LastMove()->second, Sq("d7"));
+  Shot("last-move.png");
+  PlayTurn("d2", "e2");
+  PlayTurn("d7", "e8");
+  Play("a7", "b8");
+  ASSERT_TRUE(driver.RunUntil([&] { return !journal->promotionRequests.empty(); }, 6.0));
+  driver.RunFor(0.6);
+  Press("Queen");
+  driver.RunFor(1.2);
+  EXPECT_EQ(marks->CheckedKing(), Sq("e8"));
+  EXPECT_TRUE(marks->Mark(2)->ActiveInHierarchy());
+  Shot("check.png");
+  PlayTurn("e8", "f7");
+  EXPECT_FALSE(marks->Mark(2)->ActiveInHierarchy()) << "the check is gone";
+}
+
+TEST_F(PlayWorld, ALongNameEndsInAnEllipsisOnItsPlate) {
+  Open({"HumanKingdom", "UndeadLegion", "", "Wilhelmina Karoline Adel", "Bo"});
+  Text* name = Named<Text>("Name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Wilhelmina Karoline Adel");
+  RectTransform* rect = name->GetComponent<RectTransform>();
+  float scale = FindObjectOfType<Canvas>()->ScaleFactor();
+  EXPECT_LE(name->PreferredSize(scale, rect->ScreenRect().width).x, rect->ScreenRect().width / scale + 0.5f);
+  Shot("long-name.png");
+}
+
+TEST_F(PlayWorld, TheSpeedButtonAndATapOnTheBoardMakeScenesShorter) {
+  Open({"HumanKingdom", "UndeadLegion", "4k3/8/8/3p4/3Q4/8/8/4K3 w - - 0 1"});
+  driver.RunFor(0.5);
+  EXPECT_EQ(Named<Button>("Speed")->GetComponentInChildren<Text>()->text, "Speed 1×");
+  Press("Speed");
+  driver.Step();
+  EXPECT_EQ(PlayerOptions::SceneSpeed(), 2);
+  EXPECT_EQ(Named<Button>("Speed")->GetComponentInChildren<Text>()->text, "Speed 2×");
+  Press("Speed");
+  Press("Speed");
+  EXPECT_EQ(PlayerOptions::SceneSpeed(), 1);
+
+  Play("d4", "d5");
+  double t0 = journal->moves.back().at;
+  driver.RunFor(0.3);
+  TapSquare("a1");  // a tap on the board while the capture plays
+  ASSERT_TRUE(FinishTurn());
+  EXPECT_LT(journal->rounds.back() - t0, 0.6) << "skipped; the full scene takes 2.75 s";
+  EXPECT_EQ(journal->rounds.size(), 1u);
+  EXPECT_EQ(CharacterAt("d5")->gameObject()->name(), "Human Kingdom Queen");
 }
 
 }  // namespace

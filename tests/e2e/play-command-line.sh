@@ -32,6 +32,23 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
 grep -q "starts with White" <<<"$msg" || fail "no message about the side to move: $msg"
 
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --record "$user/missing/games.pgn" 2>&1); code=$?
+[ $code -eq 2 ] || fail "a record in a missing folder gave exit code $code"
+grep -q "does not exist" <<<"$msg" || fail "no message about the missing folder: $msg"
+[ ! -e "$user/missing" ] || fail "the missing folder was created"
+
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --name1 "Abcdefghijklmnopqrstuvwxy" 2>&1); code=$?
+[ $code -ne 0 ] || fail "a name of 25 characters was taken"
+grep -q "at most 24 characters" <<<"$msg" || fail "no message about the long name: $msg"
+grep -q "for this run" <<<"$help" || fail "--help does not say the names are for this run"
+
+# King against king is dead from the start: the match ends drawn and its record is written.
+"$bin" --scene PlayScene --headless --frames 30 --user-dir "$user" --record "$user/games.pgn" \
+  --fen "4k3/8/8/8/8/8/8/4K3 w - - 0 1" --name1 Ada --name2 Bo || fail "the recorded run"
+grep -q '\[Result "1/2-1/2"\]' "$user/games.pgn" || fail "no drawn record: $(cat "$user/games.pgn")"
+grep -q '\[Termination "dead position"\]' "$user/games.pgn" || fail "no termination in the record"
+grep -q '\[White "Ada"\]' "$user/games.pgn" || fail "no name in the record"
+
 shot="$out/play-command-line.png"
 rm -f "$shot"
 "$bin" --scene PlayScene --headless --screenshot "$shot" --settle 1.0 --user-dir "$user" \

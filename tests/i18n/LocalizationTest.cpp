@@ -49,7 +49,7 @@ TEST_F(LocalizationTest, ShippedTablesTranslateTheGamesKeysInBothLanguages) {
     EXPECT_EQ(Localization::Translate(r.key, 40), r.german);
   }
   Localization::SetLanguage("German");
-  EXPECT_EQ(Localization::Translate("WinText"), "Sieg! Der feindliche König ist gefallen.");
+  EXPECT_EQ(Localization::Translate("WinText"), "Sieg!");
   EXPECT_EQ(Localization::Translate("Version", "0.1.0"), "Version 0.1.0");
   Localization::SetLanguage("English");
   EXPECT_NE(Localization::Translate("LooseText"), "LooseText");

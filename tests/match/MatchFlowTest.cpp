@@ -89,6 +89,7 @@ TEST_F(MatchFlow, CheckmateEndsTheMatchOnceWithTheMatedSide) {
   PlayTurn("d8", "h4");
   ASSERT_EQ(journal.ended.size(), 1u);
   EXPECT_EQ(journal.ended[0].first, White());
+  EXPECT_EQ(GameManagerData::EndReason, MatchEndReasons::Checkmate);
   Settle();
   EXPECT_EQ(journal.ended.size(), 1u);
 }
@@ -98,6 +99,7 @@ TEST_F(MatchFlow, AStalematedSideLoses) {
   PlayTurn("f1", "f7");
   ASSERT_EQ(journal.ended.size(), 1u);
   EXPECT_EQ(journal.ended[0].first, Black());
+  EXPECT_EQ(GameManagerData::EndReason, MatchEndReasons::Stalemate) << "stalemate loses, and says so";
 }
 
 TEST_F(MatchFlow, AssigningTheSameActivePlayerStillAnnouncesIt) {
@@ -122,6 +124,7 @@ class RoundLimit : public MatchFlow, public ::testing::WithParamInterface<RoundL
 
 TEST_P(RoundLimit, EndsTheMatchWhenTheRoundsAreUsedUp) {
   const RoundLimitCase& c = GetParam();
+  record.RoundsWithoutMoves = c.limit;  // the record's own limit decides who wins
   PlayerOptions::SetMaxRounds(c.limit);
   PlayerOptions::SetPlayerWinsAfterRoundsEnd(c.playerWins);
   MaxRounds* rule = nullptr;
@@ -135,6 +138,7 @@ TEST_P(RoundLimit, EndsTheMatchWhenTheRoundsAreUsedUp) {
   for (int i = 0; i < c.lastPly; ++i) PlayTurn(moves[i][0], moves[i][1]);
   ASSERT_EQ(journal.ended.size(), 1u) << "reported exactly once";
   EXPECT_EQ(journal.ended[0].first, c.whiteLoses ? White() : Black());
+  EXPECT_EQ(GameManagerData::EndReason, c.lastPly == 4 ? MatchEndReasons::Checkmate : MatchEndReasons::RoundLimit);
   EXPECT_EQ(journal.rounds.size(), static_cast<size_t>(c.lastPly));
 }
 
@@ -172,9 +176,10 @@ TEST_F(MatchFlow, TheGameOverTextNamesTheResultForTheHuman) {
   Start(kStartFen);
   driver.Step();
   menu->Surrender();
-  // Both sides are human in a two-player match: the text is always the losing one.
-  EXPECT_EQ(text->text, Localization::Translate("LooseText"));
-  EXPECT_NE(text->text, "LooseText") << "a translated text, not the key";
+  // Both sides are people: the headline names the winner, not "Defeat!" for everyone.
+  EXPECT_EQ(GameManagerData::EndReason, MatchEndReasons::Surrender);
+  EXPECT_EQ(text->text, Localization::Translate("WinnerText", Black()->PlayerName()));
+  EXPECT_NE(text->text.find(Black()->PlayerName()), std::string::npos) << "a translated text, not the key";
 }
 
 TEST_F(MatchFlow, RetryRebuildsTheSameMatchAndFadesOutAndIn) {

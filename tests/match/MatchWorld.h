@@ -12,6 +12,7 @@
 #include "audio/PieceSoundManager.h"
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
+#include "characters/SceneSpeed.h"
 #include "characters/PawnKingRook.h"
 #include "characters/Pieces.h"
 #include "match/Board.h"
@@ -74,6 +75,7 @@ inline void ResetMatchState() {
   OverworldManager::GameStarted.Clear();
   Pawn::PawnPromotion.Clear();
   MaxRounds::SetRemainingRounds(0);
+  SceneSpeed::Reset();
 }
 
 // Questions about the board of the running match.

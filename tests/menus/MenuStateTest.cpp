@@ -172,3 +172,27 @@ TEST(MenuStateContent, MalformedStatesAreRefusedNamingTheEntry) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// A panel opened again while its close still runs stays shown (and the other way round).
+TEST_F(MenuFixture, AReopenedPanelIsNotHiddenByTheCloseBeforeIt) {
+  MenuController* panel = Panel("Options", true);
+  driver.Step();
+  GameObject* content = panel->transform()->GetChild(0)->gameObject();
+  panel->CloseMenu();
+  driver.RunFor(0.3);
+  panel->OpenMenu();
+  driver.RunFor(1.5);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_TRUE(content->ActiveSelf()) << "open and shown";
+  panel->CloseMenu();
+  panel->OpenMenu();
+  panel->CloseMenu();
+  driver.RunFor(1.5);
+  EXPECT_FALSE(content->ActiveSelf()) << "closed last: hidden";
+}
+
+}  // namespace
+}  // namespace rb

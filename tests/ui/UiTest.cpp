@@ -6,6 +6,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/input/Input.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/Font.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 
@@ -262,6 +263,51 @@ TEST(TextInputTest, TypingEditingAndEndingAnEdit) {
   field->SetTextWithoutNotify("Anna-Lena");
   EXPECT_EQ(field->GetText(), "Anna-");
   EXPECT_EQ(changes.size(), 5u);
+}
+
+TEST(TextInputTest, TypingPastTheLimitIsRefusedAndSaysSo) {
+  Ui ui;
+  auto* field = ui.Element<TextInput>("name", {300, 40}, {0, 100});
+  field->characterLimit = 24;
+  int refused = 0;
+  field->OnLimitReached.Add([&] { ++refused; });
+  ui.driver.Step();
+  ui.Tap({640, 460});
+  ui.input.TypeText("Anneliese-Friederike von");  // exactly 24
+  ui.driver.Step();
+  EXPECT_EQ(refused, 0);
+  ui.input.TypeText(" X");
+  ui.driver.Step();
+  EXPECT_EQ(field->GetText(), "Anneliese-Friederike von");
+  EXPECT_EQ(refused, 1);
+}
+
+// A name too long for its plate ends in an ellipsis; a character the font lacks is drawn
+// from the fallback font, or as the replacement mark, never as an empty box.
+TEST(TextTest, LongLinesEndInAnEllipsisAndMissingGlyphsFallBack) {
+  if (!ArtLibrary::Get().CheckInstalled().empty()) GTEST_SKIP() << ArtLibrary::Get().CheckInstalled();
+  auto font = ArtLibrary::Get().FontNamed("ui", 20);
+  EXPECT_EQ(font->SourceOf(U'A'), Font::GlyphSource::Font);
+  EXPECT_EQ(font->SourceOf(U'\u265E'), Font::GlyphSource::Fallback) << "a chess knight, only in DejaVu";
+  EXPECT_EQ(font->SourceOf(U'\u6F22'), Font::GlyphSource::Replacement);
+  auto plain = font->Render("A", 0, TextAlign::Left);
+  auto mixed = font->Render("A\u265E", 0, TextAlign::Left);
+  EXPECT_GT(mixed->Width(), plain->Width() + 8);
+  int lit = 0;  // the knight's own pixels, right of the A
+  for (int x = plain->Width() + 2; x < mixed->Width(); ++x)
+    for (int y = 0; y < mixed->Height(); ++y) lit += mixed->PixelAt(x, y).a > 128;
+  EXPECT_GT(lit, 20);
+
+  Ui ui;
+  auto* text = ui.Element<Text>("plate name", {120, 30}, {0, 0});
+  text->wrap = false;
+  text->ellipsis = true;
+  text->fontSize = 20;
+  text->text = "Wilhelmina Karoline Augusta";
+  auto size = text->PreferredSize(1.0f, 120);
+  EXPECT_LE(size.x, 120);
+  text->text = "Bo";
+  EXPECT_LT(text->PreferredSize(1.0f, 120).x, 40) << "a short name stays whole";
 }
 
 TEST(TextInputTest, ReadOnlyFieldsShowButDoNotEdit) {

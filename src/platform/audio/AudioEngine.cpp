@@ -18,6 +18,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/audio/LibraryMessages.h"
 #include "platform/audio/Voice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -194,10 +195,11 @@ bool OpenLoopback(Mixer& m, int sampleRate) {
 
 bool OpenDevice(Mixer& m) {
   const char* name = std::getenv("RUNEBOARD_AUDIO_DEVICE");
-  m.device = alcOpenDevice(name && *name ? name : nullptr);
+  // Without a sound card ALSA and OpenAL explain why at length; that belongs in the log.
+  m.device = InLogAtDebugLevel([&] { return alcOpenDevice(name && *name ? name : nullptr); });
   if (!m.device) return false;
   const ALCint attrs[] = {ALC_HRTF_SOFT, ALC_FALSE, 0};
-  m.context = alcCreateContext(m.device, attrs);
+  m.context = InLogAtDebugLevel([&] { return alcCreateContext(m.device, attrs); });
   if (!m.context) {
     alcCloseDevice(m.device);
     m.device = nullptr;

@@ -2,6 +2,10 @@
 //
 //   auto font = Font::Open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24);
 //   auto picture = font->Render("Check!", 0, TextAlign::Center);   // white, alpha-edged text
+//
+// A character the font lacks is drawn from the fallback font (DejaVu Sans), and one that font
+// lacks as well as the replacement mark U+FFFD: never as an empty box. In wrapped text of
+// several lines such characters become "?".
 #pragma once
 
 #include <filesystem>
@@ -41,7 +45,26 @@ class Font {
   // than the line is cut), and at every "\n". Without wrapping only "\n" breaks.
   std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth) const;
 
+  // Where a character's glyph comes from.
+  enum class GlyphSource { Font, Fallback, Replacement };
+  GlyphSource SourceOf(char32_t codepoint) const;
+  // The font for characters this one lacks (default: Debian's DejaVu Sans).
+  static void SetFallbackFile(std::filesystem::path file);
+  static std::filesystem::path FallbackFile();
+
  private:
+  struct Run {
+    const Font* font;
+    std::string utf8;
+    std::shared_ptr<const Font> hold;  // keeps a fallback font open while the run is used
+  };
+  // The text cut into pieces each drawn with one font; empty when every glyph is this font's.
+  std::vector<Run> Runs(const std::string& utf8) const;
+  std::shared_ptr<Font> Fallback() const;
+  std::shared_ptr<Texture> RenderRuns(const std::vector<Run>& runs) const;
+  std::shared_ptr<Texture> RenderPlain(const std::string& utf8, int wrapWidth, TextAlign align) const;
+  std::shared_ptr<Texture> RenderLong(const std::string& utf8, int wrapWidth, TextAlign align) const;
+
   _TTF_Font* font_;
   std::filesystem::path file_;
   int size_;

@@ -90,21 +90,45 @@ void RawImage::Draw(DrawContext& context, const rb::Rect& screen, float alpha, f
   context.DrawTexture(texture, src, screen, Faded(color, alpha));
 }
 
-std::shared_ptr<Texture> Text::Picture(int pixelSize, int wrapPixels) const {
-  if (cache_ && cachedText_ == text && cachedFont_ == font && cachedSize_ == pixelSize && cachedWrap_ == wrapPixels &&
+std::string Text::Shown(int pixelSize, int widthPixels) const {
+  if (!ellipsis || wrap || text.empty() || widthPixels <= 0) return text;
+  try {
+    auto f = ArtLibrary::Get().FontNamed(font, pixelSize);
+    if (f->MeasureWidth(text) <= widthPixels) return text;
+    std::string cut = text;
+    auto popCharacter = [](std::string& s) {  // a whole UTF-8 sequence
+      while (!s.empty()) {
+        unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+      }
+    };
+    while (!cut.empty()) {
+      popCharacter(cut);
+      while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+      if (f->MeasureWidth(cut + "\u2026") <= widthPixels) break;
+    }
+    return cut + "\u2026";
+  } catch (const std::exception&) {
+    return text;  // Picture reports the font
+  }
+}
+
+std::shared_ptr<Texture> Text::Picture(const std::string& shown, int pixelSize, int wrapPixels) const {
+  if (cache_ && cachedText_ == shown && cachedFont_ == font && cachedSize_ == pixelSize && cachedWrap_ == wrapPixels &&
       cachedAlign_ == alignment)
     return cache_;
-  cachedText_ = text;
+  cachedText_ = shown;
   cachedFont_ = font;
   cachedSize_ = pixelSize;
   cachedWrap_ = wrapPixels;
   cachedAlign_ = alignment;
   cache_.reset();
-  if (text.empty()) return nullptr;
+  if (shown.empty()) return nullptr;
   try {
     auto f = ArtLibrary::Get().FontNamed(font, pixelSize);
     int col = static_cast<int>(alignment) % 3;
-    cache_ = f->Render(text, wrapPixels, col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right);
+    cache_ = f->Render(shown, wrapPixels, col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right);
     failed_ = false;
   } catch (const std::exception& e) {
     if (!failed_) Log::Error("text \"{}\" cannot be drawn: {}", text.substr(0, 40), e.what());
@@ -114,7 +138,8 @@ std::shared_ptr<Texture> Text::Picture(int pixelSize, int wrapPixels) const {
 }
 
 Vec2 Text::PreferredSize(float scale, float wrapWidth) const {
-  auto t = Picture(std::max(1, static_cast<int>(std::lround(fontSize * scale))),
+  int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  auto t = Picture(Shown(px, static_cast<int>(wrapWidth * scale)), px,
                    wrap ? std::max(0, static_cast<int>(wrapWidth * scale)) : 0);
   if (!t) return {0, 0};
   return {t->Width() / scale, t->Height() / scale};
@@ -124,7 +149,7 @@ void Text::Draw(DrawContext& context, const rb::Rect& screen, float alpha, float
   Color tint = Faded(color, alpha);
   if (tint.a <= 0 || text.empty()) return;
   int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-  auto t = Picture(px, wrap ? std::max(1, static_cast<int>(screen.width)) : 0);
+  auto t = Picture(Shown(px, static_cast<int>(screen.width)), px, wrap ? std::max(1, static_cast<int>(screen.width)) : 0);
   if (!t || t->Width() == 0) return;
   int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   float w = static_cast<float>(t->Width()), h = static_cast<float>(t->Height());

@@ -76,6 +76,7 @@ class Text : public Graphic {
   float fontSize = 20;         // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;            // wrap at the element's width
+  bool ellipsis = false;       // without wrap: a line wider than the element ends in "…"
   std::optional<Color> shadow = Color{0, 0, 0, 0.6f};  // a soft drop shadow for legibility
   Vec2 shadowOffset{1.5f, -1.5f};
 
@@ -87,7 +88,9 @@ class Text : public Graphic {
   void Draw(DrawContext& context, const rb::Rect& screen, float alpha, float scale) override;
 
  private:
-  std::shared_ptr<Texture> Picture(int pixelSize, int wrapPixels) const;
+  std::shared_ptr<Texture> Picture(const std::string& shown, int pixelSize, int wrapPixels) const;
+  // The text as drawn: shortened with "…" to `widthPixels` when ellipsis is on.
+  std::string Shown(int pixelSize, int widthPixels) const;
   mutable std::shared_ptr<Texture> cache_;
   mutable std::string cachedText_;
   mutable std::string cachedFont_;

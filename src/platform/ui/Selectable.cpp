@@ -203,7 +203,11 @@ void TextInput::Update() {
   std::string next = text_;
   if (!typed.empty()) next += typed;
   if (Input::GetKeyDown(Key::Backspace)) PopCodepoint(next);
+  std::string wanted = text_ + typed;
+  std::erase_if(wanted, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  bool refused = characterLimit > 0 && !typed.empty() && CodepointCount(wanted) > static_cast<std::size_t>(characterLimit);
   if (next != text_) SetText(next);
+  if (refused) OnLimitReached.Raise();
 }
 
 void TextInput::LateUpdate() {

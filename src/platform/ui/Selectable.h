@@ -123,6 +123,7 @@ class TextInput : public Selectable {
 
   Event<std::string> OnValueChanged;  // every edit
   Event<std::string> OnEndEdit;       // focus left (Return, Escape or a press elsewhere)
+  Event<> OnLimitReached;             // typing went past characterLimit; the rest was refused
 
   bool TakesFocus() const override { return true; }
   void OnSelect() override;

@@ -1,5 +1,6 @@
 #include "audio/SoundeffectController.h"
 #include "match/MatchComponents.h"
+#include "menus/CloseGameMenu.h"
 #include "menus/IngameMenu.h"
 #include "menus/MenuController.h"
 #include "menus/MenuStateHandler.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/play/ConfirmPanel.h"
 #include "scenes/play/GameOverSummary.h"
 #include "scenes/play/MatchControls.h"
 #include "scenes/play/PlayBuilders.h"
@@ -57,6 +59,7 @@ TradePieceMenu* MakePromotionChoice(const MenuPanel& promo) {
 
 struct GameOverParts {
   Text* text = nullptr;
+  Text* reason = nullptr;
   Button* playAgain = nullptr;
 };
 
@@ -68,14 +71,48 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
                             {0.5f, 1});
   parts.text->font = "title";
   parts.text->color = ui::kGold;
-  Text* winnerText = ui::MakeText(over.content, "Winner", "", 19, {530, 28}, {0, -122}, TextAnchor::MiddleCenter, {0.5f, 1});
-  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 34}, "ui.button.large",
+  // How it ended; two lines fit (the stalemate's reason is the longest).
+  parts.reason = ui::MakeText(over.content, "Game over reason", "", 18, {520, 50}, {0, -132}, TextAnchor::MiddleCenter,
+                              {0.5f, 1});
+  parts.reason->color = ui::kParchment;
+  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 26}, "ui.button.large",
                                    {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;
-    s.winner = winnerText;
+    s.headline = parts.text;
   });
   return parts;
+}
+
+// "Leave the game?": Cancel goes back to where the menus were, Leave quits.
+MenuPanel MakeLeaveDialog(Transform* c, CloseGameMenu*& dialogOut) {
+  MenuPanel leave = MakeMenuPanel(c, "Leave dialog", {420, 170}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
+  Text* title = ui::MakeText(leave.content, "Leave title", Tr("LeaveTitle"), 26, {380, 40}, {0, -40},
+                             TextAnchor::MiddleCenter, {0.5f, 1});
+  title->font = "title";
+  title->color = ui::kGold;
+  Button* cancel = ui::MakeButton(leave.content, "Cancel", Tr("Cancel"), {150, 44}, {-85, 34}, "ui.button", {0.5f, 0});
+  Button* confirm = ui::MakeButton(leave.content, "Leave", Tr("Leave"), {150, 44}, {85, 34}, "ui.button", {0.5f, 0});
+  dialogOut = leave.animated->AddComponent<CloseGameMenu>([&](CloseGameMenu& d) { d._menuController = leave.controller; });
+  cancel->OnClick.Add(dialogOut, &CloseGameMenu::OnCancelPressed);
+  confirm->OnClick.Add(dialogOut, &CloseGameMenu::OnConfirmPressed);
+  return leave;
+}
+
+// "Give up this match?": Yes or No.
+ConfirmPanel* MakeConfirmPanel(Transform* c) {
+  MenuPanel ask = MakeMenuPanel(c, "Confirm", {420, 160}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
+  Text* question = ui::MakeText(ask.content, "Question", "", 22, {380, 60}, {0, -34}, TextAnchor::MiddleCenter, {0.5f, 1});
+  question->color = ui::kGold;
+  auto* panel = ask.animated->AddComponent<ConfirmPanel>([&](ConfirmPanel& p) {
+    p.panel = ask.controller;
+    p.question = question;
+  });
+  Button* yes = ui::MakeButton(ask.content, "Yes", Tr("Yes"), {150, 44}, {-85, 30}, "ui.button", {0.5f, 0});
+  Button* no = ui::MakeButton(ask.content, "No", Tr("No"), {150, 44}, {85, 30}, "ui.button", {0.5f, 0});
+  yes->OnClick.Add(panel, &ConfirmPanel::Yes);
+  no->OnClick.Add(panel, &ConfirmPanel::No);
+  return panel;
 }
 
 // The fade over everything: in at the opening, out and in around a restart.
@@ -115,15 +152,23 @@ MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, V
 void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
   Transform* c = &canvas;
   // In-game menu: surrender and restart.
-  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {300, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
-  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-70, 0});
-  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {70, 0});
+  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {430, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-142, 0});
+  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-5, 0});
+  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {135, 0});
 
   MenuPanel promo = MakeMenuPanel(c, "Promotion", {600, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
   TradePieceMenu* trade = MakePromotionChoice(promo);
 
   MenuPanel over = MakeMenuPanel(c, "Game over", {560, 216}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel.translucent");
   GameOverParts gameOver = MakeGameOverScreen(over, gm);
+  // Behind the two questions: dims the match and keeps taps off the board while one is asked.
+  Image* shade = ui::MakeColorRect(c, "Modal shade", {0, 0, 0, 0.35f}, {0, 0}, {0, 0});
+  shade->GetComponent<RectTransform>()->Stretch();
+  shade->gameObject()->SetActive(false);
+  ConfirmPanel* confirm = MakeConfirmPanel(c);
+  CloseGameMenu* leaveDialog = nullptr;
+  MenuPanel leave = MakeLeaveDialog(c, leaveDialog);
 
   // The menu state machine and the in-game menu (on one object).
   GameObject* menusObj = GameObject::Create("Menus", root.transform());
@@ -131,9 +176,16 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
     h.InGameMenu = ingame.controller;
     h.GameOverMenu = over.controller;
     h.TradePieceMenu = promo.controller;
+    h.LeaveGameMenu = leave.controller;
     h._initialState = initialState;
   });
-  auto* ingameMenu = menusObj->AddComponent<IngameMenu>([&](IngameMenu& m) { m.GameOverText = gameOver.text; });
+  auto* handler = menusObj->GetComponent<MenuStateHandler>();
+  leaveDialog->_menuStateHandler = handler;
+  trade->_menuStateHandler = handler;
+  auto* ingameMenu = menusObj->AddComponent<IngameMenu>([&](IngameMenu& m) {
+    m.GameOverText = gameOver.text;
+    m.GameOverReasonText = gameOver.reason;
+  });
 
   auto* controls = canvas.gameObject()->AddComponent<MatchControls>([&](MatchControls& m) {
     m.gm = gm;
@@ -142,9 +194,15 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
     m.surrender = surrender;
     m.restart = restart;
     m.playAgain = gameOver.playAgain;
+    m.confirm = confirm;
+    m.speed = speed;
+    m.shade = shade->gameObject();
+    m.dialogs[0] = confirm->panel ? confirm->panel->_holder : Ref<GameObject>();
+    m.dialogs[1] = leave.controller->_holder;
   });
-  surrender->OnClick.Add(controls, &MatchControls::GiveUp);
-  restart->OnClick.Add(controls, &MatchControls::Retry);
+  surrender->OnClick.Add(controls, &MatchControls::AskGiveUp);
+  restart->OnClick.Add(controls, &MatchControls::AskRetry);
+  speed->OnClick.Add(controls, &MatchControls::CycleSpeed);
   gameOver.playAgain->OnClick.Add(controls, &MatchControls::Retry);
 
   MakeFade(canvas);

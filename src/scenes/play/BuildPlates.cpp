@@ -23,7 +23,12 @@ PlateParts MakePlate(Transform* canvas, const std::string& name) {
   parts.name = ui::MakeText(p, "Name", "", 22, {150, 30}, {175, -28}, TextAnchor::MiddleLeft, {0, 1});
   parts.name->font = "ui.bold";
   parts.name->color = ui::kGold;
+  // A long name ends in "…" rather than running over the team below it.
+  parts.name->wrap = false;
+  parts.name->ellipsis = true;
   parts.team = ui::MakeText(p, "Team", "", 16, {150, 24}, {175, -56}, TextAnchor::MiddleLeft, {0, 1});
+  parts.team->wrap = false;
+  parts.team->ellipsis = true;
   parts.toMove = ui::MakeText(p, "To move", Tr("ToMove"), 17, {150, 26}, {175, 24}, TextAnchor::MiddleLeft, {0, 0});
   parts.toMove->font = "ui.bold";
   parts.toMove->color = {0.55f, 1.0f, 0.55f, 1};

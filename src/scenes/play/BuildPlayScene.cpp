@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/StopAllOtherAudioSources.h"
+#include "characters/SceneSpeed.h"
 #include "characters/TeamContent.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
@@ -33,6 +34,8 @@ GameManager* BuildMatch(GameObject& root) {
     g.BoardPrefab = PlayBoardTemplate();
   });
   matchObj->AddComponent<MaxRounds>();
+  // A tap or Space while a move plays skips to its end.
+  matchObj->AddComponent<MoveSceneSkipper>();
   return gm;
 }
 

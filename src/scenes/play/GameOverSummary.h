@@ -1,20 +1,20 @@
-// The winner's line of the game-over screen.
+// The colour of the game-over headline.
 #pragma once
 
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "platform/core/Core.h"
-#include "platform/i18n/Localization.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/play/PlayLook.h"
 
 namespace rb::play {
 
-// The line under the game-over text: who won, with which team.
+// The headline (its text comes from the in-game menu) takes the winner's team colour, and the
+// plain gold of the game for a draw.
 class GameOverSummary : public Behaviour {
  public:
   Ref<GameManager> gm;
-  Ref<Text> winner;
+  Ref<Text> headline;
 
  protected:
   void Start() override { GameManager::GameEnded.Add(this, &GameOverSummary::Show); }
@@ -22,13 +22,11 @@ class GameOverSummary : public Behaviour {
 
  private:
   void Show(Player* loser) {
-    Player* won = OtherPlayer(gm.get(), loser);
-    if (!winner || !won) return;
-    winner->text = Localization::Translate("MatchWinner", won->PlayerName(),
-                                           won->ChoosenTeam ? won->ChoosenTeam->TeamName : std::string());
-    MaterialPtr m = MaterialFor(won);
+    if (!headline) return;
+    Player* won = loser ? OtherPlayer(gm.get(), loser) : nullptr;
+    MaterialPtr m = won ? MaterialFor(won) : nullptr;
     auto team = m ? m->Team() : std::nullopt;
-    winner->color = team ? Color{team->highlight.r, team->highlight.g, team->highlight.b, 1} : ui::kParchment;
+    headline->color = team ? Color{team->highlight.r, team->highlight.g, team->highlight.b, 1} : ui::kGold;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "match/Board.h"
+#include "match/BoardMarks.h"
 #include "match/GameManager.h"
 #include "match/Tile.h"
 #include "platform/core/GameObject.h"
@@ -203,6 +204,11 @@ const TileOverlays& TileOverlays::Get() {
     auto selected = Overlay({1.0f, 0.8f, 0.2f, 1.0f}, 4.0f, 0.2f, 0.3f, "tile selected");
     Brackets(*selected, {1.0f, 0.93f, 0.55f, 1.0f});
     o.selected = AsSprite(selected);
+    // The last move: a warm wash over the whole square, readable on light and dark squares
+    // and under the overlays above it.
+    o.lastMove = AsSprite(Overlay({1.0f, 0.78f, 0.25f, 0.55f}, 1.5f, 0.36f, 0.12f, "tile last move"));
+    // The king in check: a red glow, strong at the rim.
+    o.check = AsSprite(Overlay({1.0f, 0.12f, 0.06f, 1.0f}, 4.0f, 0.3f, 0.65f, "tile check"));
     return o;
   }();
   return overlays;
@@ -276,6 +282,12 @@ Template PlayBoardTemplate() {
     root.AddComponent<BoardDecor>([&](BoardDecor& d) {
       d.chessboard = map;
       d.labels = labelHolder->transform();
+    });
+    root.AddComponent<BoardMarks>([](BoardMarks& m) {
+      m.LastMoveSprite = TileOverlays::Get().lastMove;
+      m.LastMoveColor = Color::White();
+      m.CheckSprite = TileOverlays::Get().check;
+      m.CheckColor = Color::White();
     });
   });
 }

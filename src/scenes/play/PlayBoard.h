@@ -18,6 +18,8 @@ class Board;
 // The overlays of the tile states, drawn once per process.
 struct TileOverlays {
   std::shared_ptr<Sprite> moveable, attackable, markedToMove, markedToAttack, selected;
+  // The board marks: the last move's two squares, the king in check.
+  std::shared_ptr<Sprite> lastMove, check;
   static const TileOverlays& Get();
 };
 
