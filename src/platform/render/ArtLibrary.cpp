@@ -98,6 +98,63 @@ std::shared_ptr<Font> ArtLibrary::LoadFont(std::string_view fontPath, int pixelS
   }
 }
 
+namespace {
+
+float PositiveNumber(const nlohmann::json& v, const std::string& what) {
+  if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1e6))
+    throw ContentError(what + " must be a positive number");
+  return v.get<float>();
+}
+
+// The frames of a sequence: one path pattern or a list of them, at most kMaxBraceNames in all.
+std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string& where) {
+  std::vector<std::string> paths;
+  auto add = [&](const nlohmann::json& item) {
+    if (!item.is_string()) throw ContentError(where + " must list paths");
+    try {
+      for (auto& p : ExpandBraces(item.get<std::string>())) paths.push_back(p);
+    } catch (const BraceExpansionError& e) {
+      throw ContentError(where + ": " + e.what());
+    }
+    if (paths.size() > kMaxBraceNames) throw ContentError(where + ": more than 10000 frames");
+  };
+  if (v.is_array()) {
+    for (auto& item : v) add(item);
+  } else {
+    add(v);
+  }
+  if (paths.empty()) throw ContentError(where + " has no frames");
+  return paths;
+}
+
+}  // namespace
+
+ArtLibrary::SpriteEntry ArtLibrary::ReadSprite(const nlohmann::json& v, const std::string& where, float ppu) {
+  SpriteEntry e;
+  e.pixelsPerUnit = ppu;
+  if (v.is_string()) {
+    e.path = v.get<std::string>();
+    return e;
+  }
+  if (!v.is_object() || !v.contains("path") || !v["path"].is_string()) throw ContentError(where + " needs a path");
+  e.path = v["path"].get<std::string>();
+  if (v.contains("pixelsPerUnit")) e.pixelsPerUnit = PositiveNumber(v["pixelsPerUnit"], where + ": pixelsPerUnit");
+  if (v.contains("pivot")) {
+    auto& p = v["pivot"];
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+      throw ContentError(where + ": pivot needs 2 numbers");
+    e.pivot = {p[0].get<float>(), p[1].get<float>()};
+  }
+  if (v.contains("border")) {
+    auto& b = v["border"];
+    bool numbers = b.is_array() && b.size() == 4;
+    for (std::size_t i = 0; numbers && i < 4; ++i) numbers = b[i].is_number();
+    if (!numbers) throw ContentError(where + ": border needs 4 numbers");
+    e.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+  }
+  return e;
+}
+
 void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
   nlohmann::json j;
   try {
@@ -110,16 +167,12 @@ void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
   auto where = [&](const std::string& section, const std::string& name) {
     return file.string() + ": " + section + " \"" + name + "\"";
   };
-  auto fail = [&](const std::string& message) { throw ContentError(message); };
-  if (!j.is_object()) fail("the art manifest " + file.string() + " must be a JSON object of sprites, sequences, panels and fonts");
+  if (!j.is_object())
+    throw ContentError("the art manifest " + file.string() + " must be a JSON object of sprites, sequences, panels and fonts");
   auto section = [&](const char* key) -> const nlohmann::json* {
     if (!j.contains(key)) return nullptr;
-    if (!j[key].is_object()) fail(file.string() + ": \"" + key + "\" must be an object of names");
+    if (!j[key].is_object()) throw ContentError(file.string() + ": \"" + key + "\" must be an object of names");
     return &j[key];
-  };
-  auto number = [&](const nlohmann::json& v, const std::string& what) {
-    if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1e6)) fail(what + " must be a positive number");
-    return v.get<float>();
   };
   // Read into a copy first: a manifest refused half-way changes nothing.
   float ppu = defaultPixelsPerUnit_;
@@ -127,68 +180,22 @@ void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
   std::map<std::string, std::vector<std::string>> sequences;
   std::map<std::string, PanelEntry> panels;
   std::map<std::string, std::string> fonts;
-  if (j.contains("pixelsPerUnit")) ppu = number(j["pixelsPerUnit"], file.string() + ": \"pixelsPerUnit\"");
-  if (auto* list = section("sprites")) {
-    for (auto& [name, v] : list->items()) {
-      SpriteEntry e;
-      e.pixelsPerUnit = ppu;
-      if (v.is_string()) {
-        e.path = v.get<std::string>();
-      } else if (v.is_object() && v.contains("path") && v["path"].is_string()) {
-        e.path = v["path"].get<std::string>();
-        if (v.contains("pixelsPerUnit")) e.pixelsPerUnit = number(v["pixelsPerUnit"], where("sprite", name) + ": pixelsPerUnit");
-        if (v.contains("pivot")) {
-          auto& p = v["pivot"];
-          if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            fail(where("sprite", name) + ": pivot needs 2 numbers");
-          e.pivot = {p[0].get<float>(), p[1].get<float>()};
-        }
-        if (v.contains("border")) {
-          auto& b = v["border"];
-          if (!b.is_array() || b.size() != 4) fail(where("sprite", name) + ": border needs 4 numbers");
-          for (auto& n : b)
-            if (!n.is_number()) fail(where("sprite", name) + ": border needs 4 numbers");
-          e.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-        }
-      } else {
-        fail(where("sprite", name) + " needs a path");
-      }
-      sprites[name] = e;
-    }
-  }
-  if (auto* list = section("sequences")) {
-    for (auto& [key, v] : list->items()) {
-      const std::string& name = key;  // a lambda may not capture a structured binding (clang)
-      std::vector<std::string> paths;
-      auto add = [&](const nlohmann::json& item) {
-        if (!item.is_string()) fail(where("sequence", name) + " must list paths");
-        try {
-          for (auto& p : ExpandBraces(item.get<std::string>())) paths.push_back(p);
-        } catch (const BraceExpansionError& e) {
-          fail(where("sequence", name) + ": " + e.what());
-        }
-        if (paths.size() > kMaxBraceNames) fail(where("sequence", name) + ": more than 10000 frames");
-      };
-      if (v.is_array()) {
-        for (auto& item : v) add(item);
-      } else {
-        add(v);
-      }
-      if (paths.empty()) fail(where("sequence", name) + " has no frames");
-      sequences[name] = paths;
-    }
-  }
+  if (j.contains("pixelsPerUnit")) ppu = PositiveNumber(j["pixelsPerUnit"], file.string() + ": \"pixelsPerUnit\"");
+  if (auto* list = section("sprites"))
+    for (auto& [name, v] : list->items()) sprites[name] = ReadSprite(v, where("sprite", name), ppu);
+  if (auto* list = section("sequences"))
+    for (auto& [name, v] : list->items()) sequences[name] = ReadSequence(v, where("sequence", name));
   if (auto* list = section("panels")) {
     for (auto& [name, v] : list->items()) {
       if (!v.is_object() || !v.contains("background") || !v.contains("borders") || !v["background"].is_string() ||
           !v["borders"].is_string())
-        fail(where("panel", name) + " needs a background and borders (paths)");
+        throw ContentError(where("panel", name) + " needs a background and borders (paths)");
       panels[name] = {v["background"].get<std::string>(), v["borders"].get<std::string>()};
     }
   }
   if (auto* list = section("fonts")) {
     for (auto& [name, v] : list->items()) {
-      if (!v.is_string()) fail(where("font", name) + " needs a path");
+      if (!v.is_string()) throw ContentError(where("font", name) + " needs a path");
       fonts[name] = v.get<std::string>();
     }
   }

@@ -19,6 +19,8 @@
 #include "platform/app/BraceExpansion.h"
 #include "platform/app/WesnothData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -107,6 +109,7 @@ class ArtLibrary {
     std::string background;
     std::string borders;  // pattern with "{}" for top, bottom, left, right, topleft, ...
   };
+  static SpriteEntry ReadSprite(const nlohmann::json& entry, const std::string& where, float pixelsPerUnit);
 
   mutable std::mutex lock_;
   std::filesystem::path root_;
