@@ -1,5 +1,7 @@
 // A world's slot table (rows split at ";", cells at ",") and the dealing of the shipped puzzles
 // into its slots: every dealt position passes the position check.
+#include <set>
+
 #include "FuzzSupport.h"
 #include "platform/core/Random.h"
 #include "positions/LichessDatabase.h"
@@ -27,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;  // a slot that draws no puzzle is refused by name
     }
   }
-  for (const auto& slot : slots)
-    if (!slot.FenString.empty() && CheckPosition(slot.FenString)) __builtin_trap();
+  // Dealt positions come from the shipped files: each distinct one is checked once.
+  static std::set<std::string> checked;
+  for (const auto& slot : slots) {
+    if (slot.FenString.empty() || !checked.insert(slot.FenString).second) continue;
+    if (CheckPosition(slot.FenString)) __builtin_trap();
+  }
   return 0;
 }
