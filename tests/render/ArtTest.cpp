@@ -70,7 +70,12 @@ TEST(ArtManifest, BadEntriesNameTheFileAndTheEntry) {
                {R"({"pixelsPerUnit": "big"})", "pixelsPerUnit"},
                {R"({"sprites": {"s": {"path": "x.png", "pivot": ["a", 1]}}})", "pivot needs 2 numbers"},
                {R"({"panels": {"p": "a.png"}})", "panel \"p\""},
-               {R"({"sequences": {"boom": "x{1..1000}{1..1000}{1..1000}.png"}})", "more than 10000 names"}};
+               {R"({"sequences": {"boom": "x{1..1000}{1..1000}{1..1000}.png"}})", "more than 10000 names"},
+               {R"({"sequences": {"a": "a{1..100}{1..100}", "b": "b{1..100}{1..100}", "c": "c{1..100}{1..100}",)"
+                R"("d": "d{1..100}{1..100}", "e": "e{1..100}{1..100}", "f": "f{1..100}{1..100}",)"
+                R"("g": "g{1..100}{1..100}", "h": "h{1..100}{1..100}", "i": "i{1..100}{1..100}",)"
+                R"("j": "j{1..100}{1..100}", "k": "k{1..100}{1..100}"}})",
+                "more than 100000 frames in all"}};
   int i = 0;
   for (auto& c : cases) {
     auto file = dir / ("m" + std::to_string(i++) + ".json");

@@ -106,8 +106,13 @@ float PositiveNumber(const nlohmann::json& v, const std::string& what) {
   return v.get<float>();
 }
 
-// The frames of a sequence: one path pattern or a list of them, at most kMaxBraceNames in all.
-std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string& where) {
+// Frames one manifest may name in all: many patterns of 10,000 names each would still fill the
+// memory (the game's manifests name under a thousand).
+constexpr std::size_t kMaxManifestFrames = 100000;
+
+// The frames of a sequence: one path pattern or a list of them, at most kMaxBraceNames in all;
+// `left` is what the manifest may still name.
+std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string& where, std::size_t& left) {
   std::vector<std::string> paths;
   auto add = [&](const nlohmann::json& item) {
     if (!item.is_string()) throw ContentError(where + " must list paths");
@@ -117,6 +122,8 @@ std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string
       throw ContentError(where + ": " + e.what());
     }
     if (paths.size() > kMaxBraceNames) throw ContentError(where + ": more than 10000 frames");
+    if (paths.size() > left)
+      throw ContentError(where + ": the manifest names more than " + std::to_string(kMaxManifestFrames) + " frames in all");
   };
   if (v.is_array()) {
     for (auto& item : v) add(item);
@@ -124,6 +131,7 @@ std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string
     add(v);
   }
   if (paths.empty()) throw ContentError(where + " has no frames");
+  left -= paths.size();
   return paths;
 }
 
@@ -183,8 +191,9 @@ void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
   if (j.contains("pixelsPerUnit")) ppu = PositiveNumber(j["pixelsPerUnit"], file.string() + ": \"pixelsPerUnit\"");
   if (auto* list = section("sprites"))
     for (auto& [name, v] : list->items()) sprites[name] = ReadSprite(v, where("sprite", name), ppu);
+  std::size_t framesLeft = kMaxManifestFrames;
   if (auto* list = section("sequences"))
-    for (auto& [name, v] : list->items()) sequences[name] = ReadSequence(v, where("sequence", name));
+    for (auto& [name, v] : list->items()) sequences[name] = ReadSequence(v, where("sequence", name), framesLeft);
   if (auto* list = section("panels")) {
     for (auto& [name, v] : list->items()) {
       if (!v.is_object() || !v.contains("background") || !v.contains("borders") || !v["background"].is_string() ||
