@@ -41,6 +41,10 @@ TEST(BracePatterns, AtMostTenThousandNamesAndAClearErrorBeyond) {
       EXPECT_NE(std::string(e.what()).find("more than 10000 names"), std::string::npos) << e.what();
     }
   }
+  // Few names, but each as long as a whole content file allows (found by fuzzing).
+  const std::string longNames = "x{1..9000}" + std::string(4000, 'y');
+  EXPECT_THROW(ExpandBraces(longNames), BraceExpansionError);
+  EXPECT_EQ(ExpandBraces("x{1..9000}" + std::string(100, 'y')).size(), 9000u);
 }
 
 }  // namespace

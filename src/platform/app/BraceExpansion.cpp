@@ -82,6 +82,8 @@ std::vector<std::string> ExpandBraces(std::string_view pattern) {
     at = close + 1;
   }
   std::size_t total = 1;
+  std::size_t longest = 0;  // of one name: the plain text plus the longest item of every group
+  for (std::string_view t : texts) longest += t.size();
   for (const Group& g : groups) {
     std::size_t n = g.Count();
     if (n == 0) return {};
@@ -89,27 +91,36 @@ std::vector<std::string> ExpandBraces(std::string_view pattern) {
       throw BraceExpansionError(fmt::format("the pattern \"{}\" gives more than {} names; split it into smaller ones",
                                             Shown(pattern), kMaxBraceNames));
     total *= n;
+    std::size_t widest = g.isRange ? std::max<std::size_t>(g.width, 13) : 0;
+    for (std::string_view item : g.items) widest = std::max(widest, item.size());
+    longest += widest;
   }
-  std::vector<std::string> out{std::string(texts[0])};
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    const Group& g = groups[i];
-    std::vector<std::string> next;
-    next.reserve(out.size() * g.Count());
-    for (const std::string& head : out) {
-      if (g.isRange) {
-        const long long step = g.from <= g.to ? 1 : -1;
-        for (long long v = g.from;; v += step) {
-          std::string num = std::to_string(v < 0 ? -v : v);
-          std::size_t digits = g.width > (v < 0 ? 1u : 0u) ? g.width - (v < 0 ? 1 : 0) : 0;
-          if (num.size() < digits) num.insert(0, digits - num.size(), '0');
-          next.push_back(head + (v < 0 ? "-" : "") + num + std::string(texts[i + 1]));
-          if (v == g.to) break;
-        }
-      } else {
-        for (std::string_view item : g.items) next.push_back(head + std::string(item) + std::string(texts[i + 1]));
-      }
+  if (total * longest > kMaxBraceBytes)
+    throw BraceExpansionError(fmt::format("the pattern \"{}\" gives more than {} MiB of names; split it into smaller ones",
+                                          Shown(pattern), kMaxBraceBytes >> 20));
+  auto itemText = [](const Group& g, std::size_t k) {
+    if (!g.isRange) return std::string(g.items[k]);
+    const long long v = g.from <= g.to ? g.from + static_cast<long long>(k) : g.from - static_cast<long long>(k);
+    std::string num = std::to_string(v < 0 ? -v : v);
+    const std::size_t digits = g.width > (v < 0 ? 1u : 0u) ? g.width - (v < 0 ? 1 : 0) : 0;
+    if (num.size() < digits) num.insert(0, digits - num.size(), '0');
+    return (v < 0 ? "-" : "") + num;
+  };
+  // Each name is built once, its groups counting like the digits of an odometer (the last fastest).
+  std::vector<std::string> out;
+  out.reserve(total);
+  std::vector<std::size_t> digit(groups.size(), 0);
+  for (std::size_t n = 0; n < total; ++n) {
+    std::string name(texts[0]);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      name += itemText(groups[i], digit[i]);
+      name += texts[i + 1];
     }
-    out = std::move(next);
+    out.push_back(std::move(name));
+    for (std::size_t i = groups.size(); i-- > 0;) {
+      if (++digit[i] < groups[i].Count()) break;
+      digit[i] = 0;
+    }
   }
   return out;
 }

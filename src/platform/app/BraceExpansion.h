@@ -8,9 +8,9 @@
 //
 // A range is two whole numbers around "..", spaces around them ignored; anything else in braces
 // is a list of alternatives split at commas, taken as written. An unclosed brace is plain text.
-// No braces: the text itself. A pattern that would give more than kMaxBraceNames names is
-// refused with BraceExpansionError before anything is expanded, so no content file can make the
-// game run out of memory.
+// No braces: the text itself. A pattern that would give more than kMaxBraceNames names, or more
+// than kMaxBraceBytes of text in all, is refused with BraceExpansionError before anything is
+// expanded, so no content file can make the game run out of memory.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@
 namespace rb {
 
 inline constexpr std::size_t kMaxBraceNames = 10000;
+inline constexpr std::size_t kMaxBraceBytes = 16u << 20;
 
 class BraceExpansionError : public std::runtime_error {
  public:
