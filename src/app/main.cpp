@@ -152,7 +152,8 @@ int Run(const Options& options) {
   play.name1 = options.name1;
   play.name2 = options.name2;
   play.maxRounds = options.maxRounds;
-  if (options.scene == "PlayScene") {
+  // A position given for a later match is checked now too: the menus may open the match from it.
+  if (options.scene == "PlayScene" || !options.fen.empty()) {
     if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
       rb::Log::Error("{}", problem);
       return 2;

@@ -7,6 +7,9 @@ namespace rb {
 void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
+  runtime.RegisterScene("Logo", [] { BuildLogo(); });
+  runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
+  runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
 }
 
 }  // namespace rb

@@ -9,11 +9,15 @@ class Runtime;
 
 void RegisterAllScenes(Runtime& runtime);
 
-// The scene a fresh start opens when no other is asked for: a match for two players.
-inline constexpr const char* kStartScene = "PlayScene";
+// The scene a plain start opens: the logo, which leads on to the world played last, or to the
+// crossroads ("ChooseDirectionScene") on a first start.
+inline constexpr const char* kStartScene = "Logo";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
 void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
+void BuildLogo();
+void BuildChooseDirection();
+void BuildTutorial();
 
 }  // namespace rb

@@ -97,5 +97,18 @@ TEST_F(SceneFixture, ASceneWhoseBuilderThrowsLeavesNothingHalfBuilt) {
   EXPECT_EQ(driver.runtime().SceneError(), "");
 }
 
+TEST_F(SceneFixture, EveryLoadWritesOneInfoLineNamingTheScene) {
+  ScopedLogCapture capture;
+  driver.runtime().LoadSceneNow("First");
+  SceneManager::LoadScene("Second");
+  driver.Step();
+  driver.runtime().LoadSceneNow("Second");
+  SceneManager::LoadScene("Nowhere");
+  driver.Step();
+  EXPECT_EQ(capture.Count("scene \"First\" opened", LogLevel::Info), 1);
+  EXPECT_EQ(capture.Count("scene \"Second\" opened", LogLevel::Info), 2);
+  EXPECT_EQ(capture.Count("opened"), 3) << "an unknown scene opens nothing";
+}
+
 }  // namespace
 }  // namespace rb

@@ -45,7 +45,8 @@ for broken in empty null truncated; do
     truncated) head -c 200 "$data/content/menus/states.json" >"$work/data/content/menus/states.json" ;;
   esac
   rm -f "$work/shot.png"
-  msg=$("$bin" --headless --screenshot "$work/shot.png" --settle 0.2 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+  msg=$("$bin" --scene PlayScene --headless --screenshot "$work/shot.png" --settle 0.2 --user-dir "$work/user" \
+    --data-dir "$work/data" 2>&1); code=$?
   [ $code -ne 0 ] || fail "a $broken states.json gave exit code 0"
   grep -q "cannot be built: .*menus/states.json" <<<"$msg" || fail "a $broken states.json is not named: $msg"
   [ ! -e "$work/shot.png" ] || fail "a picture of the half-built scene was written ($broken states.json)"

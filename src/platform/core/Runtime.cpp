@@ -439,6 +439,8 @@ void Runtime::PerformSceneLoad(const std::string& name) {
     SceneFailed.Raise(name, sceneError_);
     return;
   }
+  // One line per load, so a player's log shows the way they took through the game.
+  Log::Info("scene \"{}\" opened", name);
   SceneLoaded.Raise(name);
 }
 

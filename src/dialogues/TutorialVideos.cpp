@@ -1,0 +1,119 @@
+#include "dialogues/TutorialVideos.h"
+
+#include "menus/MenuStateHandler.h"
+#include "menus/MenueState.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
+#include "platform/prefs/Preferences.h"
+#include "positions/catalogue/Puzzle.h"
+#include "settings/PlayerOptions.h"
+
+namespace rb {
+
+namespace {
+constexpr const char* kOverworldState = "OverworldState";
+}
+
+// --- the screen ---
+
+void TutorialTextController::Awake() {
+  _tutorialTextController = this;
+  if (_holder) _holder->SetActive(false);
+}
+
+void TutorialTextController::ShowTutorialScreenGlobal(const std::shared_ptr<VideoClip>& video, const std::string& text,
+                                                      VideoAspectMode ratio) {
+  if (auto* screen = Instance()) screen->ShowTutorialScreen(video, text, ratio);
+}
+
+void TutorialTextController::ShowTutorialScreenGlobal(const std::string& videoName, const std::string& text,
+                                                      VideoAspectMode ratio) {
+  if (auto* screen = Instance()) screen->ShowTutorialScreen(videoName, text, ratio);
+}
+
+void TutorialTextController::ShowTutorialScreen(const std::shared_ptr<VideoClip>& video, const std::string& text,
+                                                VideoAspectMode ratio) {
+  LogAndPassOn("TutorialTextController.ShowTutorialScreen", [&] {
+    if (text.empty() || !video || !_videoPlayer) return;
+    _videoPlayer->SetClip(video);
+    Show(text, ratio);
+  });
+}
+
+void TutorialTextController::ShowTutorialScreen(const std::string& videoName, const std::string& text,
+                                                VideoAspectMode ratio) {
+  LogAndPassOn("TutorialTextController.ShowTutorialScreen", [&] {
+    if (text.empty() || videoName.empty() || !_videoPlayer) return;
+    _videoPlayer->SetUrl(Application::DataPath() / "videos" / videoName);
+    Show(text, ratio);
+  });
+}
+
+void TutorialTextController::Show(const std::string& text, VideoAspectMode ratio) {
+  if (_textBox) _textBox->text = text;
+  _videoPlayer->SetAspectMode(ratio);
+  if (_holder) _holder->SetActive(true);
+  _videoPlayer->Play();
+}
+
+void TutorialTextController::CloseTutorialScreen() {
+  LogAndPassOn("TutorialTextController.CloseTutorialScreen", [&] {
+    if (_videoPlayer) _videoPlayer->Stop();
+    if (_holder) _holder->SetActive(false);
+  });
+}
+
+void IntroductionVideoController::ShowVideo() const {
+  TutorialTextController::ShowTutorialScreenGlobal(_video, Localization::Translate(_text), _videoAspectRatio);
+}
+
+// --- first visit ---
+
+void VideoOnFirstVisitController::OnEnable() {
+  MenuStateHandler::MenuChangedAction.Add(this, &VideoOnFirstVisitController::HandleMenuChanged);
+}
+
+void VideoOnFirstVisitController::OnDisable() {
+  MenuStateHandler::MenuChangedAction.Remove(this, &VideoOnFirstVisitController::HandleMenuChanged);
+}
+
+void VideoOnFirstVisitController::HandleMenuChanged(MenueState* state) {
+  LogAndPassOn("VideoOnFirstVisitController.HandleMenuChanged", [&] {
+    if (!state || state->Name() != kOverworldState) return;
+    if (Preferences::GetInt(EventName, 0) == 1) return;
+    introductionVideoController.ShowVideo();
+    Preferences::SetInt(EventName, 1);
+  });
+}
+
+// --- unsolved puzzle ---
+
+void VideoWhenPuzzleUnsolved::OnEnable() {
+  MenuStateHandler::MenuChangingAction.Add(this, &VideoWhenPuzzleUnsolved::HandleMenuChanging);
+}
+
+void VideoWhenPuzzleUnsolved::OnDisable() {
+  MenuStateHandler::MenuChangingAction.Remove(this, &VideoWhenPuzzleUnsolved::HandleMenuChanging);
+}
+
+void VideoWhenPuzzleUnsolved::HandleMenuChanging(MenuActions action) {
+  LogAndPassOn("VideoWhenPuzzleUnsolved.HandleMenuChanging", [&] {
+    if (action != MenuActions::PuzzleSelected || Preferences::GetInt(EventName, 0) == 1) return;
+    Puzzle* chosen = PlayerOptions::ChosenPuzzle();
+    Puzzle* match = nullptr;
+    for (const Ref<Puzzle>& p : _puzzles)
+      if (p && p.get() == chosen) {
+        match = p.get();
+        break;
+      }
+    if (!match) return;
+    if (!match->IsSolved()) {
+      introductionVideoController.ShowVideo();
+      if (match->IsPuzzle) return;  // again at the next selection, while it stays unsolved
+    }
+    Preferences::SetInt(EventName, 1);
+  });
+}
+
+}  // namespace rb
