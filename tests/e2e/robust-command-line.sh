@@ -75,8 +75,15 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 python3 "$(dirname "$0")/../../scripts/remote-config-server" "$port" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break; sleep 0.1; done
-msg=$("$bin" --headless --frames 240 --user-dir "$work/user" --online-url "http://127.0.0.1:$port" 2>&1); code=$?
-kill "$server"
-[ $code -eq 0 ] || fail "the game with an online endpoint exited $code: $msg"
-grep -q "Remote configuration received (2 values)" <<<"$msg" || fail "no puzzle-season service ran: $msg"
+# Headless frames take no time, so the game runs until its log shows the answer (or 30 s pass).
+"$bin" --headless --frames 100000000 --user-dir "$work/online" --online-url "http://127.0.0.1:$port" >"$work/online.out" 2>&1 &
+game=$!
+for _ in $(seq 300); do
+  grep -q "Remote configuration received" "$work/online.out" 2>/dev/null && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$game" "$server" 2>/dev/null
+wait "$game" 2>/dev/null
+grep -q "Remote configuration received (2 values)" "$work/online.out" || fail "no puzzle-season service ran: $(cat "$work/online.out")"
 echo "all refused as they should be"
