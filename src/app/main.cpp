@@ -1,6 +1,7 @@
 // Runeboard: command line, window and the frame loop.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+
+#include "platform/app/CommandLine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -32,6 +34,7 @@
 #include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ struct Options {
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
+  std::optional<int> fps;  // unset: the stored setting
 };
 
 // The teams the content offers, for --help.
@@ -77,28 +81,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
-// Range checks that speak as a person writes numbers ("0 to 600", not "0.000000 to 600.000000").
-CLI::Validator Between(double low, double high) {
-  return CLI::Validator(
-      [low, high](std::string& text) -> std::string {
-        double value = 0;
-        if (!CLI::detail::lexical_cast(text, value) || !(value >= low && value <= high))
-          return fmt::format("wants a number from {} to {} (got \"{}\")", low, high, text);
-        return {};
-      },
-      fmt::format("{} to {}", low, high));
-}
+using Clock = std::chrono::steady_clock;
 
-CLI::Validator WholeNumberFrom(long low) {
-  return CLI::Validator(
-      [low](std::string& text) -> std::string {
-        long value = 0;
-        if (!CLI::detail::lexical_cast(text, value) || value < low)
-          return fmt::format("wants a whole number, {} or more (got \"{}\")", low, text);
-        return {};
-      },
-      fmt::format("{} or more", low));
-}
+// Start-up phase times for the log (debug level): milliseconds since main() began.
+class StartupTimer {
+ public:
+  void Mark(const char* phase) {
+    auto now = Clock::now();
+    rb::Log::Debug("start-up: {} after {:.1f} ms (+{:.1f} ms)", phase, Ms(start_, now), Ms(last_, now));
+    last_ = now;
+  }
+
+ private:
+  static double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+  Clock::time_point start_ = Clock::now(), last_ = start_;
+};
+StartupTimer* gStartup = nullptr;
 
 int Run(const Options& options) {
   if (!options.dataDir.empty()) rb::Application::SetDataPath(options.dataDir);
@@ -117,10 +115,13 @@ int Run(const Options& options) {
   }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
+  gStartup->Mark("options read");
+  if (auto data = rb::Application::FindDataPath()) rb::Log::Debug("data from {}", data->string());
   if (std::string problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
     rb::Log::Error("{}", problem);
     return 1;
   }
+  gStartup->Mark("art found");
   if (!options.record.empty()) {
     if (std::string problem = rb::MatchRecorder::CheckPath(options.record); !problem.empty()) {
       rb::Log::Error("{}", problem);
@@ -138,12 +139,14 @@ int Run(const Options& options) {
 
   rb::Runtime runtime;
   rb::RegisterAllScenes(runtime);
+  gStartup->Mark("scenes registered");
   if (!runtime.HasScene(options.scene)) {
     rb::Log::Error("there is no scene \"{}\"", options.scene);
     return 2;
   }
   // The stored volumes and settings, as the game's start-up restores them.
   rb::PlayerOptions::InitOptions();
+  gStartup->Mark("preferences read");
   if (!options.orientation.empty()) rb::PlayerOptions::SetBoardOrientation(options.orientation);
   rb::PlaySetup& play = rb::PlaySetup::Current();
   if (!options.team1.empty()) play.team1 = options.team1;
@@ -160,6 +163,7 @@ int Run(const Options& options) {
     }
   }
 
+  gStartup->Mark("match set up");
   std::unique_ptr<rb::Window> window;
   std::unique_ptr<rb::SceneRenderer> renderer;
   bool shooting = !options.screenshot.empty();
@@ -172,6 +176,7 @@ int Run(const Options& options) {
   } else {
     rb::Screen::SetSize(width, height);
   }
+  gStartup->Mark(window ? "window open" : "renderer ready");
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
@@ -197,11 +202,20 @@ int Run(const Options& options) {
 
   runtime.LoadSceneNow(options.scene);
   if (sceneFailed()) return failure();
+  gStartup->Mark("scene loaded");
+
+  // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.
+  rb::FramePacer pacer(0);
+  if (window && !shooting) {
+    int setting = options.fps ? *options.fps : rb::Preferences::Get(rb::keys::FrameRateLimit);
+    pacer.SetRate(rb::FramePacer::RateFor(setting, window->RefreshRate()));
+    rb::Log::Debug("frame rate cap {} (display {} Hz, vsync {})", pacer.Rate(), window->RefreshRate(),
+                   window->HasVsync() ? "on" : "off");
+  }
 
   // A screenshot run uses a fixed clock, so the same command gives the same picture.
   const bool fixedClock = shooting || options.headless;
   const long settleFrames = static_cast<long>(options.settle * 60.0 + 0.5);
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     double dt = 1.0 / 60.0;
@@ -219,10 +233,12 @@ int Run(const Options& options) {
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
     if (!showingError && sceneFailed()) return failure();
+    if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
+    if (window) pacer.Wait(window->IsHidden());
   }
   recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
@@ -232,57 +248,61 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Runeboard — chess with animated fantasy characters", "runeboard"};
+  StartupTimer startup;
+  gStartup = &startup;
+  rb::CommandLine app{"Runeboard — chess with animated fantasy characters", "runeboard"};
   Options options;
-  app.set_version_flag("--version", std::string("Runeboard ") + RUNEBOARD_VERSION);
-  app.add_flag("--headless", options.headless, "Run without a window or any display");
-  app.add_option("--frames", options.frames, "Stop after this many frames (0: run until closed)")
-      ->check(WholeNumberFrom(0));
-  app.add_option("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
-  app.add_option("--scene", options.scene, "The scene to open")->capture_default_str();
-  app.add_option("--screenshot", options.screenshot,
+  app.Version(std::string("Runeboard ") + RUNEBOARD_VERSION);
+  app.Flag("--headless", options.headless, "Run without a window or any display");
+  app.Add("--frames", options.frames, "Stop after this many frames (0: run until closed)")
+      .NonNegative();
+  app.Add("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
+  app.Add("--scene", options.scene, "The scene to open").ShowDefault();
+  app.Add("--screenshot", options.screenshot,
                  "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
-  app.add_option("--settle", options.settle, "Seconds of game time before the screenshot")
-      ->check(Between(0, 600))
-      ->capture_default_str();
-  app.add_option("--size", options.size, "Window or picture size, WIDTHxHEIGHT")->capture_default_str();
-  app.add_flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
-  app.add_option("--art-dir", options.artDir,
+  app.Add("--settle", options.settle, "Seconds of game time before the screenshot")
+      .Range(0.0, 600.0)
+      .ShowDefault();
+  app.Add("--size", options.size, "Window or picture size, WIDTHxHEIGHT").ShowDefault();
+  app.Flag("--fullscreen", options.fullScreen, "Start in full screen (F11 switches)");
+  app.Add("--art-dir", options.artDir,
                  "Folder of the Wesnoth 1.16 art (default: $RUNEBOARD_ART_DIR or /usr/share/games/wesnoth/1.16)");
-  app.add_option("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
-  app.add_option("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
-  app.add_option("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  app.Add("--data-dir", options.dataDir, "The game's read-only data folder (default: $RUNEBOARD_DATA_DIR, then next to the program)");
+  app.Add("--prefs-file", options.prefsFile, "The preference store to use (default: preferences.sqlite3 in the user folder)");
+  app.Add("--online-url", options.onlineUrl, "Address of the online services (default: $RUNEBOARD_ONLINE_URL; none: offline)");
+  app.Add("--fps", options.fps,
+                 "Frames a second at most, for this run (0: no cap; default: the setting, normally the display's rate)")
+      .NonNegative();
   auto* match = "Two-player match (--scene PlayScene)";
-  app.add_option("--team1", options.team1, "Team of player 1 (default: Human Kingdom)")->group(match);
-  app.add_option("--team2", options.team2, "Team of player 2 (default: Undead Legion)")->group(match);
-  app.add_option("--orientation", options.orientation,
+  app.Add("--team1", options.team1, "Team of player 1 (default: Human Kingdom)").Group(match);
+  app.Add("--team2", options.team2, "Team of player 2 (default: Undead Legion)").Group(match);
+  app.Add("--orientation", options.orientation,
                  "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
-      ->check(CLI::IsMember({"JRPG", "Classic"}))
-      ->group(match);
-  app.add_option("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start")->group(match);
-  auto nameCheck = CLI::Validator(
-      [](std::string& name) {
-        return rb::PlayerOptions::NameFits(name)
-                   ? std::string()
-                   : fmt::format("a name has at most {} characters", rb::PlayerOptions::kMaxNameLength);
-      },
-      "NAME", "name");
-  app.add_option("--name1", options.name1,
-                 "Name of player 1 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
-      ->check(nameCheck)
-      ->group(match);
-  app.add_option("--name2", options.name2,
-                 "Name of player 2 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
-      ->check(nameCheck)
-      ->group(match);
-  app.add_option("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
-      ->check(WholeNumberFrom(0))
-      ->group(match);
-  app.add_option("--record", options.record,
-                 "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
-  app.footer([] { return TeamList(); });
-  CLI11_PARSE(app, argc, argv);
+      .OneOf({"JRPG", "Classic"})
+      .Group(match);
+  app.Add("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start").Group(match);
+  auto nameCheck = [](std::string& name) {
+    return rb::PlayerOptions::NameFits(name)
+               ? std::string()
+               : fmt::format("a name has at most {} characters", rb::PlayerOptions::kMaxNameLength);
+  };
+  app.Add("--name1", options.name1,
+          "Name of player 1 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      .Check(nameCheck, "NAME")
+      .Group(match);
+  app.Add("--name2", options.name2,
+          "Name of player 2 for this run, at most 24 characters (default: the name last kept on the set-up screen)")
+      .Check(nameCheck, "NAME")
+      .Group(match);
+  app.Add("--max-rounds", options.maxRounds, "End the match after this many moves of both sides together (0: no limit)")
+      .NonNegative()
+      .Group(match);
+  app.Add("--record", options.record,
+          "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
+  app.Footer([] { return TeamList(); });
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
+  startup.Mark("command line parsed");
   try {
     return Run(options);
   } catch (const std::exception& e) {

@@ -1,19 +1,19 @@
 #include "common/SmallBehaviours.h"
 
 #include "match/GameManager.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace rb {
 
 void ActivationInGameHandler::Start() {
-  OverworldManager::GameStarted.Add(this, &ActivationInGameHandler::HandleIngameState);
+  OverworldEvents::GameStarted.Add(this, &ActivationInGameHandler::HandleIngameState);
   GameManager::GameEnded.Add(this, &ActivationInGameHandler::HandleOutOfGameState);
 }
 
 void ActivationInGameHandler::OnDestroy() {
-  OverworldManager::GameStarted.Remove(this, &ActivationInGameHandler::HandleIngameState);
+  OverworldEvents::GameStarted.Remove(this, &ActivationInGameHandler::HandleIngameState);
   GameManager::GameEnded.Remove(this, &ActivationInGameHandler::HandleOutOfGameState);
 }
 

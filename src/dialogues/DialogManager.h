@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/SmallBehaviours.h"
+#include "menus/DialogEvents.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -48,7 +49,9 @@ class DialogAnswerOption {
   virtual Button* ClickButton() = 0;
 };
 
-class DialogManager : public Behaviour {
+// DialogWillBeOpened comes from DialogEvents, so that the overworld's change-world dialog (a layer
+// below) hears it too.
+class DialogManager : public Behaviour, public DialogEvents {
  public:
   Ref<GameObject> DialopgCanvas;
   Ref<GameObject> DialogAvaiableObject;
@@ -58,7 +61,6 @@ class DialogManager : public Behaviour {
   Template _buttonPrefab;
   Ref<GameObject> AnswerRow;
 
-  static inline Event<> DialogWillBeOpened;
   static inline Event<> DialogWillBeClosed;
 
   void PlayNextDialog();

@@ -7,7 +7,7 @@
 #include "match/EngineOpponent.h"
 #include "match/Player.h"
 #include "match/Tile.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -70,7 +70,7 @@ void GameManager::InitGameManager() {
     CreatePlayers();
     InitiatePlayers();
     CheckMoveableTiles();
-    OverworldManager::GameStarted.Raise();
+    OverworldEvents::GameStarted.Raise();
     GameManagerData::GameIsPaused = false;
     // A position that is dead from the start ends at once, once everyone knows the match began.
     if (PlayerOptions::ChosenGameMode() != GameModes::Puzzle && DrawRules::IsDeadPosition(_myChessGameModel->Board()))

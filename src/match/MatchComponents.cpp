@@ -4,7 +4,7 @@
 
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -17,12 +17,12 @@ namespace rb {
 
 void MaxRounds::Start() {
   _gameManager = FindObjectOfType<GameManager>();
-  OverworldManager::GameStarted.Add(this, &MaxRounds::ActivateRule);
+  OverworldEvents::GameStarted.Add(this, &MaxRounds::ActivateRule);
   GameManager::GameCleared.Add(this, &MaxRounds::DeactivateRule);
 }
 
 void MaxRounds::OnDestroy() {
-  OverworldManager::GameStarted.Remove(this, &MaxRounds::ActivateRule);
+  OverworldEvents::GameStarted.Remove(this, &MaxRounds::ActivateRule);
   GameManager::GameCleared.Remove(this, &MaxRounds::DeactivateRule);
   GameManager::RoundSwitched.Remove(this, &MaxRounds::CheckMaxRounds);
 }
@@ -51,8 +51,8 @@ void RoundCounterDisplay::Start() {
   LogAndContinue("RoundCounterDisplay.Start", [&] {
     GameManager::RoundSwitched.Add(this, &RoundCounterDisplay::ChangeText);
     GameManager::GameEnded.Add(this, &RoundCounterDisplay::DeactivateText);
-    OverworldManager::GameStarted.Add(this, &RoundCounterDisplay::ActivateText);
-    OverworldManager::GameStarted.Add(this, &RoundCounterDisplay::ChangeText);
+    OverworldEvents::GameStarted.Add(this, &RoundCounterDisplay::ActivateText);
+    OverworldEvents::GameStarted.Add(this, &RoundCounterDisplay::ChangeText);
     _started = true;
     ChangeText();
     ChangeSymbol();
@@ -68,8 +68,8 @@ void RoundCounterDisplay::OnEnable() {
 void RoundCounterDisplay::OnDestroy() {
   GameManager::RoundSwitched.Remove(this, &RoundCounterDisplay::ChangeText);
   GameManager::GameEnded.Remove(this, &RoundCounterDisplay::DeactivateText);
-  OverworldManager::GameStarted.Remove(this, &RoundCounterDisplay::ActivateText);
-  OverworldManager::GameStarted.Remove(this, &RoundCounterDisplay::ChangeText);
+  OverworldEvents::GameStarted.Remove(this, &RoundCounterDisplay::ActivateText);
+  OverworldEvents::GameStarted.Remove(this, &RoundCounterDisplay::ChangeText);
 }
 
 void RoundCounterDisplay::ChangeText() {

@@ -14,7 +14,7 @@
 
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "positions/catalogue/Puzzle.h"
@@ -69,7 +69,7 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 MatchRecorder::MatchRecorder(std::filesystem::path file) : file_(std::move(file)) {
-  OverworldManager::GameStarted.Add(this, &MatchRecorder::MatchStarted);
+  OverworldEvents::GameStarted.Add(this, &MatchRecorder::MatchStarted);
   GameManager::MoveWasDone.Add(this, &MatchRecorder::MoveDone);
   GameManager::GameEnded.Add(this, &MatchRecorder::MatchEnded);
   GameManager::GameCleared.Add(this, &MatchRecorder::MatchCleared);

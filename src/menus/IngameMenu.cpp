@@ -3,7 +3,7 @@
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "menus/MenuStateHandler.h"
-#include "overworld/OverworldManager.h"
+#include "match/OverworldEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
@@ -21,12 +21,12 @@ MenuStateHandler* IngameMenu::Handler() {
 void IngameMenu::Start() {
   GameManagerData::GameIsPaused = false;
   GameManager::GameEnded.Add(this, &IngameMenu::ShowGameOverScreen);
-  OverworldManager::GameStarted.Add(this, &IngameMenu::HandleGameStart);
+  OverworldEvents::GameStarted.Add(this, &IngameMenu::HandleGameStart);
 }
 
 void IngameMenu::OnDestroy() {
   GameManager::GameEnded.Remove(this, &IngameMenu::ShowGameOverScreen);
-  OverworldManager::GameStarted.Remove(this, &IngameMenu::HandleGameStart);
+  OverworldEvents::GameStarted.Remove(this, &IngameMenu::HandleGameStart);
 }
 
 void IngameMenu::HandleGameStart() {

@@ -1,5 +1,7 @@
 // The legality test by simulation: copy the board, play the move on the copy, and ask every
-// opposing piece whether the own king's square is among its targets.
+// opposing piece whether the own king's square is among its targets. The copy holds only what
+// stands where (no piece models are made), so the test is cheap enough to run for every
+// candidate move; InitBoard still makes a full copy for anyone who wants one.
 #pragma once
 
 #include <memory>
@@ -18,6 +20,10 @@ class BoardHelper {
   // Whether the king of the mover's colour is attacked after the move.
   bool IsKingInCheck(const BoardModel& board, const PieceModelBase& pieceToMove, BoardPosition moveFrom,
                      BoardPosition moveTo);
+  // Removes from `targets` every target of the piece on `from` that leaves its king attacked
+  // (IsMoveLegal for each, with one copy of the board for all of them).
+  void KeepLegalTargets(const BoardModel& board, const PieceModelBase& piece, BoardPosition from,
+                        std::vector<BoardPosition>& targets);
   // A copy of the board with the move played on it: only the moving piece moves, except that a
   // pawn taken en passant leaves the copy too.
   std::unique_ptr<BoardModel> InitBoard(const BoardModel& board, const PieceModelBase& charToMove,

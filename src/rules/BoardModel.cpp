@@ -107,12 +107,9 @@ std::vector<BoardPosition> BoardModel::GetMoveableFields(BoardPosition from) con
     // Hold the piece: the tests below must not depend on the tile keeping it.
     PieceModelPtr piece = Tile(from).Piece();
     if (!piece) return result;
-    std::vector<BoardPosition> own = piece->GetMoveableFields(*this);
-    result.reserve(own.size());
-    for (BoardPosition target : own) {
-      BoardHelper helper;
-      if (helper.IsMoveLegal(*this, *piece, from, target)) result.push_back(target);
-    }
+    result = piece->GetMoveableFields(*this);
+    BoardHelper helper;
+    helper.KeepLegalTargets(*this, *piece, from, result);
     return result;
   });
 }

@@ -49,18 +49,23 @@ std::string ToCoordinate(const CoordinateMove& move) {
 
 std::vector<CoordinateMove> LegalMovesOf(const BoardModel& board, PlayerColors side) {
   std::vector<CoordinateMove> moves;
-  // A snapshot: the list is not changed by asking, but the loop must not depend on that.
-  std::vector<PieceModelPtr> pieces = board.Pieces();
-  for (const PieceModelPtr& piece : pieces) {
-    if (piece->PieceColor() != side) continue;
-    BoardPosition from = piece->PiecePosition();
-    bool isPawn = piece->PieceType() == PieceTypes::Pawn;
-    for (BoardPosition to : board.GetMoveableFields(from)) {
-      if (isPawn && to.x == PawnModel::FarRank(side)) {
+  // A snapshot of the squares to ask about: the loop must not depend on the list staying as
+  // it is, and copying values keeps the pieces' shared counts out of this hot loop.
+  struct Mover {
+    BoardPosition from;
+    bool isPawn;
+  };
+  std::vector<Mover> movers;
+  movers.reserve(board.Pieces().size());
+  for (const PieceModelPtr& piece : board.Pieces())
+    if (piece->PieceColor() == side) movers.push_back({piece->PiecePosition(), piece->PieceType() == PieceTypes::Pawn});
+  for (const Mover& m : movers) {
+    for (BoardPosition to : board.GetMoveableFields(m.from)) {
+      if (m.isPawn && to.x == PawnModel::FarRank(side)) {
         for (PieceTypes kind : {PieceTypes::Knight, PieceTypes::Bishop, PieceTypes::Rook, PieceTypes::Queen})
-          moves.push_back({from, to, kind});
+          moves.push_back({m.from, to, kind});
       } else {
-        moves.push_back({from, to, PieceTypes::None});
+        moves.push_back({m.from, to, PieceTypes::None});
       }
     }
   }

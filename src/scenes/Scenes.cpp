@@ -7,6 +7,8 @@ namespace rb {
 void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Showcase", [] { BuildShowcase(); });
   runtime.RegisterScene("PlayScene", [] { BuildPlayScene(); });
+  runtime.RegisterScene("Overworld", [] { BuildOverworldScene("Overworld"); });
+  runtime.RegisterScene("Frontier", [] { BuildOverworldScene("Frontier"); });
   runtime.RegisterScene("Logo", [] { BuildLogo(); });
   runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
   runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });

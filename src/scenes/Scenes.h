@@ -16,6 +16,8 @@ inline constexpr const char* kStartScene = "Logo";
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
 void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
+// A world scene: "Overworld" or "Frontier", by its entry in data/content/overworld/scene.json.
+void BuildOverworldScene(const std::string& content);
 void BuildLogo();
 void BuildChooseDirection();
 void BuildTutorial();

@@ -31,6 +31,9 @@ inline constexpr IntPreference CollectedUnlockPoints{"CollectedUnlockPoints", 0}
 inline constexpr IntPreference PlayerLevel{"PlayerLevel", 50};
 // The number of player level changes made so far.
 inline constexpr IntPreference ChangeFactor{"ChangeFactor", 0};
+// Frames a second at most: -1 follows the display's refresh rate, 0 is no cap (--fps overrides
+// it for one run). Read by the frame loop.
+inline constexpr IntPreference FrameRateLimit{"FrameRateLimit", -1};
 // "JRPG" (sides face each other left and right) or "Classic" (the player's side at the bottom).
 inline constexpr StringPreference BoardOrientation{"BoardOrientation", "JRPG"};
 inline constexpr FloatPreference BoardAlpha{"BoardAlpha", 0.5f};

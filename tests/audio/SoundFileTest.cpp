@@ -189,6 +189,35 @@ TEST(SoundFiles, DamagedFilesAreRefusedOrPlayWhatTheyHave) {
   EXPECT_GT(played, 0) << "some damage leaves a playable file";
 }
 
+// The library's clips are read when first used: loading a scene reads no sound file, and a
+// file that turns out unreadable then is one error line and a clip that plays nothing.
+TEST(SoundFiles, FirstUseReadsTheFile) {
+  FrameDriver driver;
+  ScopedOfflineAudio audio;
+  auto dir = testing::MakeScratchDir("sound-first-use");
+  auto good = dir / "later.wav", bad = dir / "bad.ogg";
+  ScopedLogCapture log;
+  auto clip = AudioClip::LoadOnFirstUse(good);
+  auto broken = AudioClip::LoadOnFirstUse(bad);
+  ASSERT_TRUE(clip && broken);
+  // Written only now: what the clip plays shows when the file was read.
+  WriteSoundFile(good, Tone(440, 0.5, 0.5, 1, 48000), 1, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::ofstream(bad) << "OggS but not really an ogg file";
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(clip->Frames(), 24000);
+  EXPECT_FALSE(clip->IsStreaming());
+  auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+  for (const auto& c : {broken, clip}) {
+    source->SetClip(c);
+    source->Play();
+  }
+  EXPECT_GT(Peak(AudioEngine::Render(4800), 0, 4800), 0.3f);
+  EXPECT_EQ(broken->Frames(), 0);
+  EXPECT_EQ(broken->OpenReader(), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Count(bad.string(), LogLevel::Error), 1);
+}
+
 class SoundLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -264,7 +264,8 @@ bool IsShippedRow(const PuzzleDTO& slot) {
 
 const char* kWorld1Table =
     "Map,P1,P2,P3,P4,P5,P6,P7,P8,P9;Map 1,1,1,1,1,1,1,1,1,1;Map 2,1,1,1,1,1,1,1,1,1;"
-    "Map 3,2,2,2,2,2,2,2,2,2;Map 4,1";  // Map 4 has no records
+    "Map 3,2,2,2,2,2,2,2,2,2;Map 4,1,1,1,1,1,1,1,1,1;Map 5,1,1,1,1,1,1,1,1,1;"
+    "Map 6,1";  // the shipped world has five maps: Map 6 has no records
 
 TEST_F(RemotePuzzles, ANewSeasonReDealsTheShippedWorldFromTheServersTable) {
   configs_ = {{"Difficulty01", kWorld1Table}};
@@ -281,12 +282,12 @@ TEST_F(RemotePuzzles, ANewSeasonReDealsTheShippedWorldFromTheServersTable) {
   manager->ChangeSeason();  // season 3: world 1 is dealt with seed 2 × 3 − 1 = 5
   auto after = SnapshotOf(2);
   auto dealt = Dealt(kWorld1Table, 1, 5);
-  ASSERT_EQ(dealt.size(), 28u);
+  ASSERT_EQ(dealt.size(), 46u);
   int changed = 0;
   for (const PuzzleDTO& slot : dealt) {
     SCOPED_TRACE(slot.PuzzleId);
     Puzzle* p = Record(slot.PuzzleId);
-    if (slot.PuzzleId == "01_04_01") {
+    if (slot.PuzzleId == "01_06_01") {
       EXPECT_EQ(p, nullptr);
       continue;
     }

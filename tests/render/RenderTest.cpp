@@ -1,6 +1,8 @@
 // Drawing: team recolouring, sorting, flips, tile-map colour, lights, textures that change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "platform/core/Core.h"
@@ -272,6 +274,45 @@ TEST(Drawing, LightsBrightenTheirSurroundingsOverTheAmbient) {
   amb->SetActive(false);
   lamp->SetActive(false);
   EXPECT_EQ(Px(s.Frame(), 10, 10), (Rgba{255, 255, 255, 255}));
+}
+
+// The renderer keeps the unchanged start of the world as pictures between frames (a base drawn
+// from nothing, a top grown over calls that stayed the same). Whatever changes, below the base,
+// inside the top or after both, shows in the very next frame exactly as a renderer without any
+// history draws it.
+TEST(Drawing, KeptBackdropNeverShowsAStalePicture) {
+  Scene s;
+  GameObject* amb = GameObject::Create("ambient");
+  amb->AddComponent<Light2D>([](Light2D& l) {
+    l.SetKind(Light2D::Kind::Global);
+    l.SetIntensity(0.8f);
+  });
+  std::vector<SpriteRenderer*> squares;
+  for (int i = 0; i < 24; ++i)
+    squares.push_back(s.Square("square", {0.04f * i, 0.5f, 1 - 0.04f * i}, {-4.5f + 0.4f * i, 0.2f * (i % 5), 0},
+                               "Default", i, 1));
+  auto* mover = s.Square("mover", {1, 1, 0}, {0, -3, 0}, "Characters", 0, 1);
+  int frame = 0;
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ++frame) {
+      mover->transform()->SetPosition({-4 + 0.1f * static_cast<float>(frame % 80), -3, 0});
+      auto kept = s.Frame();
+      auto fresh = SceneRenderer::Offscreen(100, 100);
+      fresh->DrawFrame();
+      auto drawn = fresh->Capture();
+      ASSERT_TRUE(std::equal(kept->Pixels(), kept->Pixels() + 100 * 100 * 4, drawn->Pixels())) << "frame " << frame;
+    }
+  };
+  step(70);                                 // a base of every square, then a top over it
+  squares[10]->SetColor({1, 0, 0, 1});      // inside the base: drawn anew from square 10
+  step(70);                                 // the base ends at 10, the top grows back over the rest
+  squares[16]->SetColor({0, 1, 0, 1});      // inside the top only: back to the base
+  step(3);
+  squares[2]->SetColor({0, 0, 0, 1});       // below the base: everything anew
+  step(3);
+  squares[23]->gameObject()->SetActive(false);  // a call less
+  step(3);
+  EXPECT_GT(s.renderer->LastStats().keptCommands, 0) << "the pictures are used at all";
 }
 
 TEST(Drawing, ChangedTexturePixelsShowInTheNextFrame) {

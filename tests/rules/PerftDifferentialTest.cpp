@@ -95,6 +95,16 @@ TEST(Perft, StartPositionToDepthFiveMatchesTheKnownCount) {
   EXPECT_EQ(start.Count(3), 8902u);
 }
 
+// Threads share the work out below the first two plies; a first move that mates (no replies,
+// so no shares at all) must still be listed, with 0.
+TEST(Perft, ThreadsCountTheSameAsOne) {
+  perft::PerftPosition foolsMate(kStart, {"f2f3", "e7e5", "g2g4"});
+  std::map<std::string, std::uint64_t> one = foolsMate.Divide(3, 1);
+  EXPECT_EQ(foolsMate.Divide(3, 3), one);
+  ASSERT_TRUE(one.count("d8h4"));
+  EXPECT_EQ(one.at("d8h4"), 0u);
+}
+
 TEST(Perft, BadInputIsRefusedClearly) {
   EXPECT_THROW(perft::PerftPosition(""), perft::PerftError);
   EXPECT_THROW(perft::PerftPosition("rnbxkbnr/8/8/8/8/8/8/4K3 w"), perft::PerftError);

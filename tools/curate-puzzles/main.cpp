@@ -1,6 +1,6 @@
 // curate-puzzles: turns Lichess puzzle export rows into the game's puzzle files, keeping only
 // the rows that replay correctly on the game's own rules model.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +26,7 @@ int CountRows(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  rb::CommandLine app{
       "Reads Lichess puzzle export rows (SOURCE/mateIn1.csv .. mateIn4.csv, header line optional)\n"
       "and writes the game's puzzle files (OUT/mateIn1.csv .. mateIn4.csv: id, FEN, moves, an empty\n"
       "used-mark, rating, rating deviation, popularity, plays, themes; no header, no quoting).\n"
@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
   std::string out = "data/puzzles";
   bool verbose = false;
   bool force = false;
-  app.add_option("--source", source, "folder with the export rows")->capture_default_str();
-  app.add_option("--out", out, "folder for the game's puzzle files")->capture_default_str();
-  app.add_flag("-v,--verbose", verbose, "list every rejected row with its reason");
-  app.add_flag("--force", force, "replace a puzzle file even with an empty or much smaller result");
-  CLI11_PARSE(app, argc, argv);
+  app.Add("--source", source, "folder with the export rows").ShowDefault();
+  app.Add("--out", out, "folder for the game's puzzle files").ShowDefault();
+  app.Flag("-v,--verbose", verbose, "list every rejected row with its reason");
+  app.Flag("--force", force, "replace a puzzle file even with an empty or much smaller result");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   std::error_code ec;
   fs::create_directories(out, ec);

@@ -5,7 +5,7 @@
 //
 // It loads libStockfishLib.so the way the game does (StockfishDemo), so what you see here is
 // what the game gets.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <unistd.h>
 
@@ -192,14 +192,14 @@ bool Run(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Tries the entry points of the chess-engine library StockfishLib by hand."};
+  rb::CommandLine app{"Tries the entry points of the chess-engine library StockfishLib by hand."};
   std::vector<std::string> commands;
   std::string engine;
   std::optional<unsigned long long> seed;
-  app.add_option("-c,--command", commands, "run these commands in order, then exit (see 'help')");
-  app.add_option("--engine", engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
-  app.add_option("--seed", seed, "seed for the random moves of the weakest levels");
-  CLI11_PARSE(app, argc, argv);
+  app.Add("-c,--command", commands, "run these commands in order, then exit (see 'help')");
+  app.Add("--engine", engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
+  app.Add("--seed", seed, "seed for the random moves of the weakest levels");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   if (!StockfishDemo::IsAvailable()) {
     std::cerr << StockfishDemo::LoadError() << "\n";

@@ -9,7 +9,7 @@
 // each of its random openings twice, once with either colour. A side without a legal move loses
 // (a stalemate too, as in the game); repetition, fifty quiet moves, bare kings and the ply limit
 // are counted as draws to keep games short.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -188,7 +188,7 @@ std::string Elo(double score, int games) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Plays short matches between difficulty levels of the chess-engine library and prints a table."};
+  rb::CommandLine app{"Plays short matches between difficulty levels of the chess-engine library and prints a table."};
   std::vector<int> difficulties = {0, 10, 25, 50, 75, 100};
   int games = 8;
   double timeScale = 0.1;
@@ -198,16 +198,16 @@ int main(int argc, char** argv) {
   bool roundRobin = false;
   std::string engine;
   std::uint64_t seed = 1;
-  app.add_option("--levels", difficulties, "difficulties 0-100 to compare")->delimiter(',');
-  app.add_option("--games", games, "games a pairing (made even: each opening with both colours)")->check(CLI::PositiveNumber);
-  app.add_option("--time-scale", timeScale, "share of the game's thinking time each level gets")->check(CLI::Range(0.0, 1.0));
-  app.add_option("--opening-plies", openingPlies, "random plies before the levels take over")->check(CLI::Range(0, 20));
-  app.add_option("--max-plies", maxPlies, "a game still running after this many plies is a draw")->check(CLI::PositiveNumber);
-  app.add_option("--jobs", jobs, "games played at once (two engine processes each)")->check(CLI::Range(1, 64));
-  app.add_flag("--round-robin", roundRobin, "every level against every other, not only its neighbours");
-  app.add_option("--engine", engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
-  app.add_option("--seed", seed, "seed for openings and the random moves of the weakest levels");
-  CLI11_PARSE(app, argc, argv);
+  app.Add("--levels", difficulties, "difficulties 0-100 to compare").Delimiter(',');
+  app.Add("--games", games, "games a pairing (made even: each opening with both colours)").Positive();
+  app.Add("--time-scale", timeScale, "share of the game's thinking time each level gets").Range(0.0, 1.0);
+  app.Add("--opening-plies", openingPlies, "random plies before the levels take over").Range(0, 20);
+  app.Add("--max-plies", maxPlies, "a game still running after this many plies is a draw").Positive();
+  app.Add("--jobs", jobs, "games played at once (two engine processes each)").Range(1, 64);
+  app.Flag("--round-robin", roundRobin, "every level against every other, not only its neighbours");
+  app.Add("--engine", engine, "the UCI engine program (default: $RUNEBOARD_STOCKFISH or /usr/games/stockfish)");
+  app.Add("--seed", seed, "seed for openings and the random moves of the weakest levels");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   std::sort(difficulties.begin(), difficulties.end());
   difficulties.erase(std::unique(difficulties.begin(), difficulties.end()), difficulties.end());

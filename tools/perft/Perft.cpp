@@ -69,13 +69,29 @@ std::map<std::string, std::uint64_t> PerftPosition::Divide(int depth, int thread
     auto board = Build({});
     rootMoves = LegalMovesOf(*board, SideToMove(preMoves_.size()));
   }
-  std::vector<std::uint64_t> counts(rootMoves.size(), 0);
+  // The work is shared out as the paths of two plies (some 400 from the start position), so
+  // that many threads finish close together; each thread adds to its first move's count.
+  struct Task {
+    std::size_t root;
+    std::vector<CoordinateMove> path;
+  };
+  std::vector<Task> tasks;
+  for (std::size_t i = 0; i < rootMoves.size(); ++i) {
+    if (depth < 3 || threads <= 1) {
+      tasks.push_back({i, {rootMoves[i]}});
+      continue;
+    }
+    std::vector<CoordinateMove> first{rootMoves[i]};
+    auto board = Build(first);
+    std::vector<CoordinateMove> replies = LegalMovesOf(*board, SideToMove(preMoves_.size() + 1));
+    for (const CoordinateMove& reply : replies) tasks.push_back({i, {rootMoves[i], reply}});
+  }
+  std::vector<std::atomic<std::uint64_t>> counts(rootMoves.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    std::vector<CoordinateMove> path;
-    for (std::size_t i = next++; i < rootMoves.size(); i = next++) {
-      path.assign(1, rootMoves[i]);
-      counts[i] = CountBelow(path, depth - 1);
+    for (std::size_t t = next++; t < tasks.size(); t = next++) {
+      std::vector<CoordinateMove> path = tasks[t].path;
+      counts[tasks[t].root] += CountBelow(path, depth - static_cast<int>(path.size()));
     }
   };
   // Each thread builds and owns its own boards; the shared start templates are only read.

@@ -1,5 +1,5 @@
 // perft: counts the positions reachable in N plies on the rules model.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <chrono>
 #include <iostream>
@@ -10,7 +10,7 @@
 #include "perft/Perft.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{
+  rb::CommandLine app{
       "Counts the leaf positions reachable in N plies from a FEN on Runeboard's rules model\n"
       "(perft). Only the piece placement and the side to move of the FEN are read: castling\n"
       "follows from unmoved kings and rooks, en passant from a double step played with --moves.\n"
@@ -20,12 +20,12 @@ int main(int argc, char** argv) {
   std::string moves;
   bool divide = false;
   int threads = 1;
-  app.add_option("--fen", fen, "position to start from (default: the ordinary start position)");
-  app.add_option("-d,--depth", depth, "number of plies")->check(CLI::Range(0, 12));
-  app.add_option("--moves", moves, "moves played first, in coordinate notation, e.g. \"e2e4 d7d5\"");
-  app.add_flag("--divide", divide, "also print the count below every first move");
-  app.add_option("-j,--threads", threads, "threads sharing the first ply's moves")->check(CLI::Range(1, 64));
-  CLI11_PARSE(app, argc, argv);
+  app.Add("--fen", fen, "position to start from (default: the ordinary start position)");
+  app.Add("-d,--depth", depth, "number of plies").Range(0, 12);
+  app.Add("--moves", moves, "moves played first, in coordinate notation, e.g. \"e2e4 d7d5\"");
+  app.Flag("--divide", divide, "also print the count below every first move");
+  app.Add("-j,--threads", threads, "threads sharing the first ply's moves").Range(1, 64);
+  if (auto exit = app.Parse(argc, argv)) return *exit;
 
   std::vector<std::string> preMoves;
   std::istringstream in(moves);

@@ -1,6 +1,6 @@
 // render-videos: makes the tutorial's demonstration videos (data/videos/<demo>.<lang>.webm)
 // by playing the scripted scenes of data/content/videos/demos.json on the real match scene.
-#include <CLI/CLI.hpp>
+#include "platform/app/CommandLine.h"
 
 #include <iostream>
 
@@ -10,12 +10,12 @@
 #include "platform/render/ArtLibrary.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Renders the tutorial's demonstration videos from data/content/videos/demos.json."};
+  rb::CommandLine app{"Renders the tutorial's demonstration videos from data/content/videos/demos.json."};
   std::string out, only, dataDir;
-  app.add_option("--out", out, "folder for the videos (default: <data>/videos)");
-  app.add_option("--only", only, "render only the demo of this name");
-  app.add_option("--data-dir", dataDir, "the game's data folder");
-  CLI11_PARSE(app, argc, argv);
+  app.Add("--out", out, "folder for the videos (default: <data>/videos)");
+  app.Add("--only", only, "render only the demo of this name");
+  app.Add("--data-dir", dataDir, "the game's data folder");
+  if (auto exit = app.Parse(argc, argv)) return *exit;
   try {
     if (!dataDir.empty()) rb::Application::SetDataPath(dataDir);
     if (auto problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {

@@ -18,42 +18,77 @@ AudioClip::AudioClip() : id_(gNextClipId++) {}
 AudioClip::~AudioClip() { detail::ForgetClipBuffer(id_); }
 
 float AudioClip::Length() const {
+  EnsureLoaded();
   if (frames_ < 0 || sampleRate_ <= 0) return 0.0f;
   return static_cast<float>(static_cast<double>(frames_) / sampleRate_);
 }
 
-const std::vector<std::int16_t>& AudioClip::Samples() const { return samples_ ? *samples_ : kNoSamples; }
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+  EnsureLoaded();
+  return samples_ ? *samples_ : kNoSamples;
+}
+
+void AudioClip::ReadFile(LoadMode mode) {
+  SoundFileInfo info = ProbeSoundFile(path_);
+  bool stream = mode == LoadMode::Stream ||
+                (mode == LoadMode::Auto &&
+                 (info.frames < 0 || static_cast<double>(info.frames) > kStreamThresholdSeconds * info.sampleRate));
+  if (stream) {
+    // Read a little now, so a file that decodes to nothing is refused here and not
+    // silently when it should play.
+    std::int16_t probe[2 * 256];
+    if (OpenSoundFile(path_)->Read(probe, 256) <= 0)
+      throw SoundFileError(fmt::format("sound file {} is damaged: no samples could be decoded", path_.string()));
+    channels_ = info.channels;
+    sampleRate_ = info.sampleRate;
+    frames_ = info.frames;
+  } else {
+    DecodedSound sound = DecodeSoundFile(path_);
+    channels_ = sound.info.channels;
+    sampleRate_ = sound.info.sampleRate;
+    frames_ = sound.info.frames;
+    samples_ = std::make_shared<const std::vector<std::int16_t>>(std::move(sound.samples));
+  }
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, LoadMode mode) {
   try {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = path.stem().string();
     clip->path_ = path;
-    SoundFileInfo info = ProbeSoundFile(path);
-    bool stream = mode == LoadMode::Stream ||
-                  (mode == LoadMode::Auto &&
-                   (info.frames < 0 || static_cast<double>(info.frames) > kStreamThresholdSeconds * info.sampleRate));
-    if (stream) {
-      // Read a little now, so a file that decodes to nothing is refused here and not
-      // silently when it should play.
-      std::int16_t probe[2 * 256];
-      if (OpenSoundFile(path)->Read(probe, 256) <= 0)
-        throw SoundFileError(fmt::format("sound file {} is damaged: no samples could be decoded", path.string()));
-      clip->channels_ = info.channels;
-      clip->sampleRate_ = info.sampleRate;
-      clip->frames_ = info.frames;
-    } else {
-      DecodedSound sound = DecodeSoundFile(path);
-      clip->channels_ = sound.info.channels;
-      clip->sampleRate_ = sound.info.sampleRate;
-      clip->frames_ = sound.info.frames;
-      clip->samples_ = std::make_shared<const std::vector<std::int16_t>>(std::move(sound.samples));
-    }
+    clip->ReadFile(mode);
     return clip;
   } catch (const SoundFileError& e) {
     Log::Error("Sound not loaded: {}", e.what());
     return nullptr;
   }
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadOnFirstUse(const std::filesystem::path& path, LoadMode mode) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = path.stem().string();
+  clip->path_ = path;
+  clip->deferred_ = std::make_unique<Deferred>();
+  clip->deferred_->mode = mode;
+  return clip;
+}
+
+void AudioClip::LoadDeferred() const {
+  // The clip is only ever made by the factories above, never const itself: filling it in on
+  // first use is part of reading it.
+  auto* self = const_cast<AudioClip*>(this);
+  std::call_once(deferred_->once, [self] {
+    try {
+      self->ReadFile(self->deferred_->mode);
+    } catch (const SoundFileError& e) {
+      Log::Error("Sound not loaded: {}", e.what());
+      self->channels_ = 0;
+      self->sampleRate_ = 0;
+      self->frames_ = 0;
+      self->samples_.reset();
+      self->empty_ = true;
+    }
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,
@@ -86,6 +121,8 @@ std::shared_ptr<AudioClip> AudioClip::CreateStream(std::string name, int channel
 }
 
 std::unique_ptr<PcmReader> AudioClip::OpenReader() const {
+  EnsureLoaded();
+  if (empty_) return nullptr;
   if (samples_) return std::make_unique<MemoryPcmReader>(samples_, channels_, sampleRate_);
   try {
     std::unique_ptr<PcmReader> reader = open_ ? open_() : OpenSoundFile(path_);

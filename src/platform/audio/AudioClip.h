@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class AudioClip {
 
   // Loads a file. A missing or unreadable file logs one line naming it and returns nullptr.
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path, LoadMode mode = LoadMode::Auto);
+  // The same, but the file is only read when the clip is first used (played or asked about
+  // its samples or length), so loading a scene's sounds costs nothing up front. An unreadable
+  // file logs its line then and becomes an empty clip (no frames), which plays nothing.
+  static std::shared_ptr<AudioClip> LoadOnFirstUse(const std::filesystem::path& path, LoadMode mode = LoadMode::Auto);
 
   // A clip from interleaved 16-bit samples (channels 1 or 2). Throws std::invalid_argument.
   static std::shared_ptr<AudioClip> Create(std::string name, int channels, int sampleRate,
@@ -49,12 +54,24 @@ class AudioClip {
   const std::string& Name() const { return name_; }
   // The file it came from; empty for clips made in memory.
   const std::filesystem::path& Path() const { return path_; }
-  int Channels() const { return channels_; }
-  int SampleRate() const { return sampleRate_; }
+  int Channels() const {
+    EnsureLoaded();
+    return channels_;
+  }
+  int SampleRate() const {
+    EnsureLoaded();
+    return sampleRate_;
+  }
   // Length in frames (-1 when unknown) and in seconds (0 when unknown).
-  std::int64_t Frames() const { return frames_; }
+  std::int64_t Frames() const {
+    EnsureLoaded();
+    return frames_;
+  }
   float Length() const;
-  bool IsStreaming() const { return !samples_; }
+  bool IsStreaming() const {
+    EnsureLoaded();
+    return !samples_ && !empty_;
+  }
 
   // The decoded samples of an in-memory clip; empty for streamed clips.
   const std::vector<std::int16_t>& Samples() const;
@@ -68,6 +85,19 @@ class AudioClip {
 
  private:
   AudioClip();
+  // Reads the file now (once; other threads asking meanwhile wait) for LoadOnFirstUse clips.
+  void EnsureLoaded() const {
+    if (deferred_) LoadDeferred();
+  }
+  void LoadDeferred() const;
+  void ReadFile(LoadMode mode);  // throws SoundFileError
+
+  struct Deferred {
+    std::once_flag once;
+    LoadMode mode;
+  };
+  std::unique_ptr<Deferred> deferred_;  // set for the life of a LoadOnFirstUse clip
+  bool empty_ = false;                  // a deferred file that could not be read
 
   std::uint64_t id_;
   std::string name_;

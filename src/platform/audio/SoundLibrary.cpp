@@ -42,7 +42,8 @@ std::shared_ptr<AudioClip> SoundLibrary::Load(std::string_view soundPath, AudioC
                "RUNEBOARD_SOUND_DIR to a Wesnoth 1.16 folder",
                key, file.string(), package, package);
   } else {
-    clip = AudioClip::Load(file, mode);  // logs a damaged file itself
+    // Read when first played: a scene's many sounds cost nothing while it loads.
+    clip = AudioClip::LoadOnFirstUse(file, mode);  // logs a damaged file itself, then
   }
   std::lock_guard guard(lock_);
   return clips_.emplace(key, clip).first->second;

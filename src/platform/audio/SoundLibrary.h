@@ -11,7 +11,8 @@
 //   auto hit  = SoundLibrary::Get().Load("core/sounds/sword-1.ogg");
 //   auto hits = SoundLibrary::Get().LoadPool("core/sounds/human-hit-{1..5}.ogg");
 //
-// Clips are loaded once and shared. Music (long files) is streamed. A missing file logs one
+// Clips are loaded once and shared, and read from their files when first used. Music (long
+// files) is streamed. A missing file logs one
 // line naming the file and the package to install, and gives nullptr: the game goes on
 // without that sound.
 #pragma once

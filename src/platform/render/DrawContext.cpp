@@ -63,8 +63,37 @@ void TextureCache::Clear() {
   entries_.clear();
 }
 
+void DrawCommand::Execute(SDL_Renderer* renderer) const {
+  if (kind == Kind::Fill) {
+    SDL_SetRenderDrawBlendMode(renderer, ToSdl(blend));
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_FRect rect{x, y, w, h};
+    SDL_RenderFillRectF(renderer, &rect);
+    return;
+  }
+  SDL_SetTextureBlendMode(native, ToSdl(blend));
+  SDL_SetTextureColorMod(native, r, g, b);
+  SDL_SetTextureAlphaMod(native, a);
+  SDL_Rect src{sx, sy, sw, sh};
+  SDL_FRect dst{x, y, w, h};
+  if (angle == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer, native, &src, &dst);
+    return;
+  }
+  SDL_FPoint center{pivotX, pivotY};
+  SDL_RenderCopyExF(renderer, native, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
 DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view)
     : renderer_(renderer), cache_(cache), view_(view) {}
+
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view, std::vector<DrawCommand>* record)
+    : renderer_(renderer), cache_(cache), view_(view), record_(record) {}
+
+void DrawContext::Submit(const DrawCommand& command) {
+  if (record_) record_->push_back(command);
+  else command.Execute(renderer_);
+}
 
 void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rect& source, const Rect& target,
                               Color tint, BlendMode blend, float angle, Vec2 pivot, bool flipX, bool flipY) {
@@ -81,31 +110,43 @@ void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rec
   if (blend == BlendMode::Alpha && tint.a >= 1 && texture->IsOpaque()) blend = BlendMode::None;
   SDL_Texture* native = cache_.Get(texture);
   if (!native) return;
-  SDL_SetTextureBlendMode(native, ToSdl(blend));
-  SDL_SetTextureColorMod(native, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-  SDL_SetTextureAlphaMod(native, Byte(tint.a));
-  SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
-               static_cast<int>(source.height)};
-  SDL_FRect dst{target.x, target.y, target.width, target.height};
+  DrawCommand c;
+  c.blend = blend;
+  c.r = Byte(tint.r);
+  c.g = Byte(tint.g);
+  c.b = Byte(tint.b);
+  c.a = Byte(tint.a);
+  c.native = native;
+  c.textureId = texture->Id();
+  c.textureVersion = texture->Version();
+  c.sx = static_cast<int>(source.x);
+  c.sy = static_cast<int>(source.y);
+  c.sw = static_cast<int>(source.width);
+  c.sh = static_cast<int>(source.height);
+  c.x = target.x;
+  c.y = target.y;
+  c.w = target.width;
+  c.h = target.height;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (dst.w < 0) {
-    dst.x += dst.w;
-    dst.w = -dst.w;
-    pivot.x = dst.w - pivot.x;
+  if (c.w < 0) {
+    c.x += c.w;
+    c.w = -c.w;
+    pivot.x = c.w - pivot.x;
     flip ^= SDL_FLIP_HORIZONTAL;
   }
-  if (dst.h < 0) {
-    dst.y += dst.h;
-    dst.h = -dst.h;
-    pivot.y = dst.h - pivot.y;
+  if (c.h < 0) {
+    c.y += c.h;
+    c.h = -c.h;
+    pivot.y = c.h - pivot.y;
     flip ^= SDL_FLIP_VERTICAL;
   }
-  if (angle == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, native, &src, &dst);
-    return;
+  c.flip = flip;
+  if (angle != 0 || flip != 0) {
+    c.angle = angle;
+    c.pivotX = pivot.x;
+    c.pivotY = pivot.y;
   }
-  SDL_FPoint center{pivot.x, pivot.y};
-  SDL_RenderCopyExF(renderer_, native, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  Submit(c);
 }
 
 void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rect& target, Color tint,
@@ -118,10 +159,18 @@ void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rec
 void DrawContext::FillRect(const Rect& target, Color color, BlendMode blend) {
   if (color.a <= 0 && blend == BlendMode::Alpha) return;
   if (blend == BlendMode::Alpha && color.a >= 1) blend = BlendMode::None;
-  SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
-  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-  SDL_FRect r{target.x, target.y, target.width, target.height};
-  SDL_RenderFillRectF(renderer_, &r);
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Fill;
+  c.blend = blend;
+  c.r = Byte(color.r);
+  c.g = Byte(color.g);
+  c.b = Byte(color.b);
+  c.a = Byte(color.a);
+  c.x = target.x;
+  c.y = target.y;
+  c.w = target.width;
+  c.h = target.height;
+  Submit(c);
 }
 
 void DrawContext::SetClip(const Rect& clip) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -65,9 +66,30 @@ class TextureCache {
   std::unordered_map<std::uint64_t, Entry> entries_;
 };
 
+// One drawing call at the renderer's level. The world is recorded as a list of these each
+// frame, so the part at its start that did not change since the last frame can be shown from a
+// kept picture instead of being drawn again.
+struct DrawCommand {
+  enum class Kind : std::uint8_t { Copy, Fill };
+  Kind kind = Kind::Copy;
+  BlendMode blend = BlendMode::Alpha;
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  int flip = 0;  // SDL_RendererFlip bits
+  SDL_Texture* native = nullptr;
+  std::uint64_t textureId = 0, textureVersion = 0;  // the pixels, not only the graphics-side copy
+  int sx = 0, sy = 0, sw = 0, sh = 0;               // source pixels
+  float x = 0, y = 0, w = 0, h = 0;                 // target pixels
+  float angle = 0, pivotX = 0, pivotY = 0;
+  bool operator==(const DrawCommand&) const = default;
+
+  void Execute(SDL_Renderer* renderer) const;
+};
+
 class DrawContext {
  public:
   DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view);
+  // Records the calls into `record` instead of drawing them (see DrawCommand).
+  DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view, std::vector<DrawCommand>* record);
 
   int Width() const { return view_.width; }
   int Height() const { return view_.height; }
@@ -88,9 +110,12 @@ class DrawContext {
   void ClearClip();
 
  private:
+  void Submit(const DrawCommand& command);
+
   SDL_Renderer* renderer_;
   TextureCache& cache_;
   View view_;
+  std::vector<DrawCommand>* record_ = nullptr;
 };
 
 }  // namespace rb

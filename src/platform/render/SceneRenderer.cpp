@@ -38,6 +38,12 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 
 constexpr int kGradientSteps = 16;
 constexpr int kGradientSize = 128;
+constexpr int kLightMapScale = 4;
+// A kept backdrop of fewer calls is not worth its copy; one that could take this many more
+// calls than it holds, for this many frames in a row, is drawn again.
+constexpr std::size_t kBackdropMinimum = 4;
+constexpr std::size_t kBackdropGrowth = 8;
+constexpr int kBackdropSettleFrames = 60;
 
 }  // namespace
 
@@ -54,6 +60,8 @@ void RemoveOverlay(Behaviour* owner) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owned, bool present)
     : renderer_(renderer), surface_(surface), owned_(owned), present_(present),
       cache_(std::make_unique<TextureCache>(renderer)) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   Screen::SetSize(Width(), Height());
 }
 
@@ -104,6 +112,7 @@ const char* SceneRenderer::BackendName() const {
 SceneRenderer::~SceneRenderer() {
   cache_->Clear();
   if (lightMap_) SDL_DestroyTexture(lightMap_);
+  DropBackdrop();
   if (owned_) {
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -131,6 +140,7 @@ void SceneRenderer::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
     if (lightMap_) SDL_DestroyTexture(lightMap_);
     lightMap_ = nullptr;
+    DropBackdrop();
     Screen::SetSize(Width(), Height());
     return;
   }
@@ -146,6 +156,7 @@ void SceneRenderer::Resize(int width, int height) {
   cache_->Clear();
   if (lightMap_) SDL_DestroyTexture(lightMap_);
   lightMap_ = nullptr;
+  DropBackdrop();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   renderer_ = renderer;
@@ -206,46 +217,52 @@ std::shared_ptr<Texture> SceneRenderer::GradientFor(float innerRatio) {
   return g;
 }
 
-void SceneRenderer::DrawLights(const View& view) {
-  Color ambient{0, 0, 0, 1};
-  bool anyLight = false;
-  std::vector<Light2D*> points;
+SceneRenderer::Lighting SceneRenderer::GatherLights() const {
+  Lighting out;
   Registry<Light2D>::ForEach([&](Light2D& l) {
     if (!l.IsActiveAndEnabled()) return;
-    anyLight = true;
+    out.any = true;
     if (l.LightKind() == Light2D::Kind::Global) {
       Color c = l.GetColor();
-      ambient.r += c.r * l.Intensity();
-      ambient.g += c.g * l.Intensity();
-      ambient.b += c.b * l.Intensity();
+      out.ambient.r += c.r * l.Intensity();
+      out.ambient.g += c.g * l.Intensity();
+      out.ambient.b += c.b * l.Intensity();
     } else {
-      points.push_back(&l);
+      out.points.push_back(&l);
     }
   });
-  stats_.lights = static_cast<int>(points.size());
-  if (!anyLight) return;  // an unlit scene shows its sprites as they are
-  if (surface_) {
-    LightInMemory(view, ambient, points);
-    return;
-  }
-  int w = view.width, h = view.height;
+  return out;
+}
+
+bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
+  // A quarter of the size each way, stretched smoothly over the frame: light has no sharp
+  // edges, and it is a sixteenth of the pixels to fill.
+  const int w = std::max(1, (view.width + kLightMapScale - 1) / kLightMapScale);
+  const int h = std::max(1, (view.height + kLightMapScale - 1) / kLightMapScale);
   if (!lightMap_ || lightMapW_ != w || lightMapH_ != h) {
     if (lightMap_) SDL_DestroyTexture(lightMap_);
     lightMap_ = SDL_CreateTexture(renderer_, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     lightMapW_ = w;
     lightMapH_ = h;
+    lightKey_.clear();
     if (!lightMap_) {
       Log::Warning("lights are off: no light map ({})", SDL_GetError());
-      return;
+      return false;
     }
+    SDL_SetTextureScaleMode(lightMap_, SDL_ScaleModeLinear);
   }
-  SDL_SetRenderTarget(renderer_, lightMap_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(ambient.r), Byte(ambient.g), Byte(ambient.b), 255);
-  SDL_RenderClear(renderer_);
-  DrawContext ctx(renderer_, *cache_, view);
+  struct Spot {
+    std::shared_ptr<Texture> gradient;
+    Rect rect;
+    Color color;
+    int passes;
+  };
+  std::vector<Spot> spots;
+  std::vector<float> key{lights.ambient.r, lights.ambient.g, lights.ambient.b, view.center.x, view.center.y,
+                         view.orthographicSize, static_cast<float>(view.width), static_cast<float>(view.height)};
   Rect visible = view.WorldRect();
-  for (Light2D* l : points) {
+  const float k = static_cast<float>(kLightMapScale);
+  for (Light2D* l : lights.points) {
     float outer = std::max(l->OuterRadius(), 0.0f);
     if (outer <= 0 || l->Intensity() <= 0) continue;
     Vec2 c = l->transform()->Position().xy();
@@ -259,31 +276,166 @@ void SceneRenderer::DrawLights(const View& view) {
     int passes = std::clamp(static_cast<int>(std::ceil(l->Intensity())), 1, 4);
     float each = l->Intensity() / passes;
     Color col = l->GetColor();
-    for (int i = 0; i < passes; ++i)
-      ctx.DrawTexture(GradientFor(ratio), Rect{s.x - r, s.y - r, 2 * r, 2 * r},
-                      Color{col.r * each, col.g * each, col.b * each, 1}, BlendMode::Add);
+    Spot spot{GradientFor(ratio), Rect{(s.x - r) / k, (s.y - r) / k, 2 * r / k, 2 * r / k},
+              Color{col.r * each, col.g * each, col.b * each, 1}, passes};
+    key.insert(key.end(), {spot.rect.x, spot.rect.y, spot.rect.width, ratio, spot.color.r, spot.color.g,
+                           spot.color.b, static_cast<float>(passes)});
+    spots.push_back(std::move(spot));
   }
+  if (key == lightKey_) return true;
+  lightKey_ = std::move(key);
+  stats_.lightMapRedrawn = true;
+  SDL_SetRenderTarget(renderer_, lightMap_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(lights.ambient.r), Byte(lights.ambient.g), Byte(lights.ambient.b), 255);
+  SDL_RenderClear(renderer_);
+  DrawContext ctx(renderer_, *cache_, View{view.center, view.orthographicSize, w, h});
+  for (const Spot& spot : spots)
+    for (int i = 0; i < spot.passes; ++i) ctx.DrawTexture(spot.gradient, spot.rect, spot.color, BlendMode::Add);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-  SDL_SetTextureColorMod(lightMap_, 255, 255, 255);
-  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+  return true;
 }
 
-// The software renderer's multiply blit is slow; in memory the same light map costs little:
-// light is summed on a grid of every 4th pixel and spread between the grid points.
-void SceneRenderer::LightInMemory(const View& view, Color ambient, const std::vector<Light2D*>& points) {
+SDL_Surface* SceneRenderer::MemoryTarget() const {
+  if (surface_) return surface_;
+  // SDL's software renderer in a window draws straight into the window's surface.
+  if (software_ && !SDL_GetRenderTarget(renderer_)) {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) return SDL_GetWindowSurface(window);
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Multiplies one row of 0xAARRGGBB pixels by the light; plain loops the compiler vectorises.
+void ApplyLightRow(std::uint32_t* px, int w, const std::uint32_t* above, const std::uint32_t* below, std::size_t n,
+                   std::uint32_t wa, std::uint32_t wb) {
+  const std::uint32_t *ar = above, *ag = above + n, *ab = above + 2 * n;
+  const std::uint32_t *br = below, *bg = below + n, *bb = below + 2 * n;
+  for (int x = 0; x < w; ++x) {
+    std::uint32_t v = px[x];
+    std::uint32_t r = (((v >> 16) & 0xffu) * (ar[x] * wa + br[x] * wb)) >> 12;
+    std::uint32_t g = (((v >> 8) & 0xffu) * (ag[x] * wa + bg[x] * wb)) >> 12;
+    std::uint32_t b = ((v & 0xffu) * (ab[x] * wa + bb[x] * wb)) >> 12;
+    px[x] = (v & 0xff000000u) | (r << 16) | (g << 8) | b;
+  }
+}
+
+// The same for any other 32-bit layout.
+void ApplyLightRow(std::uint32_t* px, int w, const std::uint32_t* above, const std::uint32_t* below, std::size_t n,
+                   std::uint32_t wa, std::uint32_t wb, const SDL_PixelFormat& f) {
+  for (int x = 0; x < w; ++x) {
+    std::uint32_t v = px[x];
+    std::uint32_t r = (((v & f.Rmask) >> f.Rshift) * (above[x] * wa + below[x] * wb)) >> 12;
+    std::uint32_t g = (((v & f.Gmask) >> f.Gshift) * (above[n + x] * wa + below[n + x] * wb)) >> 12;
+    std::uint32_t b = (((v & f.Bmask) >> f.Bshift) * (above[2 * n + x] * wa + below[2 * n + x] * wb)) >> 12;
+    px[x] = (v & f.Amask) | (r << f.Rshift) | (g << f.Gshift) | (b << f.Bshift);
+  }
+}
+
+std::size_t CommonPrefix(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  std::size_t n = std::min(a.size(), b.size()), i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+void SceneRenderer::DropBackdrop() {
+  for (BackdropLayer* l : {&base_, &top_}) {
+    if (l->texture) SDL_DestroyTexture(l->texture);
+    *l = {};
+  }
+  lastWorld_.clear();
+}
+
+bool SceneRenderer::PrepareLayer(BackdropLayer& layer, int w, int h) {
+  if (layer.texture && layer.width == w && layer.height == h) return true;
+  if (layer.texture) SDL_DestroyTexture(layer.texture);
+  layer = {};
+  layer.texture = SDL_CreateTexture(renderer_, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!layer.texture) return false;
+  layer.width = w;
+  layer.height = h;
+  SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+// The start of the world's drawing that has not changed since the last frame (the landscape,
+// the board, its squares, characters standing still) is kept as a picture and shown with a
+// single copy. Two pictures: the base, drawn from nothing when something early changed (a
+// square lit up), and the top, which adds calls that stayed the same for a while and falls back
+// to the base when one of those changes (a character moves or turns).
+void SceneRenderer::DrawWorld(Color background) {
+  const int w = Width(), h = Height();
+  const std::size_t same = CommonPrefix(world_, lastWorld_);
+  // A picture holds the first `count` calls of the last frame. One that no longer matches this
+  // frame is dropped for good: shown later, it would miss what changed now.
+  for (BackdropLayer* l : {&base_, &top_})
+    if (same < l->count || l->width != w || l->height != h || !(l->background == background)) l->count = 0;
+  auto valid = [](const BackdropLayer& l) { return l.texture && l.count > 0; };
+  BackdropLayer* shown = nullptr;
+  if (valid(top_)) {
+    shown = &top_;
+  } else if (valid(base_)) {
+    shown = &base_;
+    top_.count = 0;
+  } else if (same >= kBackdropMinimum && PrepareLayer(base_, w, h) && SDL_SetRenderTarget(renderer_, base_.texture) == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < same; ++i) world_[i].Execute(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    base_.count = same;
+    base_.background = background;
+    top_.count = 0;
+    growFrames_ = 0;
+    shown = &base_;
+    stats_.backdropRedrawn = true;
+  }
+  // Grow over calls that stayed the same for a while: animated characters change every few
+  // frames and are cheaper drawn than kept.
+  growFrames_ = shown && same >= shown->count + kBackdropGrowth ? growFrames_ + 1 : 0;
+  if (shown && growFrames_ >= kBackdropSettleFrames && PrepareLayer(top_, w, h) &&
+      SDL_SetRenderTarget(renderer_, top_.texture) == 0) {
+    if (shown == &base_) SDL_RenderCopy(renderer_, base_.texture, nullptr, nullptr);
+    for (std::size_t i = shown->count; i < same; ++i) world_[i].Execute(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    top_.count = same;
+    top_.background = background;
+    growFrames_ = 0;
+    shown = &top_;
+    stats_.backdropRedrawn = true;
+  }
+  std::size_t kept = shown ? shown->count : 0;
+  if (shown) {
+    SDL_RenderCopy(renderer_, shown->texture, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (std::size_t i = kept; i < world_.size(); ++i) world_[i].Execute(renderer_);
+  stats_.keptCommands = static_cast<int>(kept);
+  std::swap(world_, lastWorld_);
+}
+
+// In memory the light map costs little: light is summed on a grid of every 4th pixel and
+// spread between the grid points.
+void SceneRenderer::LightInMemory(SDL_Surface* target, const View& view, const Lighting& lights) {
   SDL_RenderFlush(renderer_);
   constexpr int kStep = 4;
-  const int w = surface_->w, h = surface_->h;
+  const int w = target->w, h = target->h;
   const int gw = w / kStep + 2, gh = h / kStep + 2;
   // Light per grid point, 0..256 per channel (256 = full).
   lightGrid_.assign(static_cast<std::size_t>(gw) * gh * 3, 0.0f);
   for (std::size_t i = 0; i < lightGrid_.size(); i += 3) {
-    lightGrid_[i] = ambient.r;
-    lightGrid_[i + 1] = ambient.g;
-    lightGrid_[i + 2] = ambient.b;
+    lightGrid_[i] = lights.ambient.r;
+    lightGrid_[i + 1] = lights.ambient.g;
+    lightGrid_[i + 2] = lights.ambient.b;
   }
-  for (Light2D* l : points) {
+  for (Light2D* l : lights.points) {
     float outer = std::max(l->OuterRadius(), 0.0f);
     if (outer <= 0 || l->Intensity() <= 0) continue;
     Vec2 c = view.WorldToScreen(l->transform()->Position().xy());
@@ -301,36 +453,41 @@ void SceneRenderer::LightInMemory(const View& view, Color ambient, const std::ve
         g[2] += col.b * f;
       }
   }
-  std::vector<std::uint16_t> grid(lightGrid_.size());
+  std::vector<std::uint32_t> grid(lightGrid_.size());
   for (std::size_t i = 0; i < grid.size(); ++i)
-    grid[i] = static_cast<std::uint16_t>(std::clamp(lightGrid_[i], 0.0f, 1.0f) * 256.0f + 0.5f);
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(gw) * 3);
-  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-  const SDL_PixelFormat* fmt = surface_->format;
-  for (int y = 0; y < h; ++y) {
-    int gy = y / kStep, ty = y % kStep;
-    const std::uint16_t* a = &grid[static_cast<std::size_t>(gy) * gw * 3];
-    const std::uint16_t* b = &grid[static_cast<std::size_t>(gy + 1) * gw * 3];
-    for (int i = 0; i < gw * 3; ++i) row[i] = (a[i] * (kStep - ty) + b[i] * ty);  // ×kStep
-    auto* px = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+    grid[i] = static_cast<std::uint32_t>(std::clamp(lightGrid_[i], 0.0f, 1.0f) * 256.0f + 0.5f);
+  // Per pixel column, the grid rows above and below spread along x (×kStep); a pixel's factor
+  // is the two weighted by its row (×kStep² in all, at most 4096: a channel times its factor
+  // shifted by 12 never exceeds 255).
+  const std::size_t n = static_cast<std::size_t>(w);
+  lightRows_.resize(n * 6);
+  std::uint32_t* above = lightRows_.data();
+  std::uint32_t* below = above + n * 3;
+  auto spread = [&](int gy, std::uint32_t* out) {
+    const std::uint32_t* g = &grid[static_cast<std::size_t>(gy) * gw * 3];
     for (int x = 0; x < w; ++x) {
       int gx = x / kStep, tx = x % kStep;
-      const std::uint32_t* p = &row[static_cast<std::size_t>(gx) * 3];
-      // ×kStep² in total: divide by 16, then by 256 for the 0..256 scale.
-      std::uint32_t lr = p[0] * (kStep - tx) + p[3] * tx;
-      std::uint32_t lg = p[1] * (kStep - tx) + p[4] * tx;
-      std::uint32_t lb = p[2] * (kStep - tx) + p[5] * tx;
-      std::uint32_t v = px[x];
-      std::uint32_t r = (v & fmt->Rmask) >> fmt->Rshift, g = (v & fmt->Gmask) >> fmt->Gshift,
-                    bl = (v & fmt->Bmask) >> fmt->Bshift;
-      r = (r * lr) >> 12;
-      g = (g * lg) >> 12;
-      bl = (bl * lb) >> 12;
-      px[x] = (v & fmt->Amask) | (std::min(r, 255u) << fmt->Rshift) | (std::min(g, 255u) << fmt->Gshift) |
-              (std::min(bl, 255u) << fmt->Bshift);
+      const std::uint32_t* p = g + static_cast<std::size_t>(gx) * 3;
+      for (int c = 0; c < 3; ++c) out[c * n + x] = p[c] * (kStep - tx) + p[c + 3] * tx;
+    }
+  };
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  const SDL_PixelFormat* fmt = target->format;
+  const bool packed = fmt->BytesPerPixel == 4 && fmt->Rshift == 16 && fmt->Gshift == 8 && fmt->Bshift == 0;
+  for (int gy = 0; gy * kStep < h; ++gy) {
+    spread(gy, above);
+    spread(gy + 1, below);
+    for (int ty = 0; ty < kStep && gy * kStep + ty < h; ++ty) {
+      auto* px = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                  static_cast<std::ptrdiff_t>(gy * kStep + ty) * target->pitch);
+      const std::uint32_t wa = kStep - ty, wb = ty;
+      if (packed)
+        ApplyLightRow(px, w, above, below, n, wa, wb);
+      else
+        ApplyLightRow(px, w, above, below, n, wa, wb, *fmt);
     }
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
 void SceneRenderer::DrawFrame() {
@@ -340,17 +497,31 @@ void SceneRenderer::DrawFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   Camera* camera = Camera::Main();
   Color bg = camera ? camera->BackgroundColor() : Color::Black();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
   View view = camera ? camera->ViewFor(w, h) : View{{0, 0}, 5, w, h};
   if (camera) {
-    DrawContext ctx(renderer_, *cache_, view);
+    world_.clear();
+    DrawContext record(renderer_, *cache_, view, &world_);
     for (Renderer2D* r : DrawOrder()) {
-      r->Draw(ctx);
+      r->Draw(record);
       ++stats_.drawn;
     }
-    DrawLights(view);
+    Lighting lights = GatherLights();
+    stats_.lights = static_cast<int>(lights.points.size());
+    // The light map is drawn before the world, so the frame is not interrupted by a change of target.
+    bool lightMap = lights.any && !MemoryTarget() && PrepareLightMap(view, lights);
+    DrawWorld(bg);
+    if (lights.any) {  // an unlit scene shows its sprites as they are
+      if (SDL_Surface* memory = MemoryTarget()) {
+        LightInMemory(memory, view, lights);
+      } else if (lightMap) {
+        SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+        SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+      }
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
   }
   std::vector<OverlayEntry> overlays;
   for (auto& e : Overlays())

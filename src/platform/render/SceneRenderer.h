@@ -79,6 +79,9 @@ class SceneRenderer : public FrameSystem {
     int drawn = 0;    // world renderers drawn
     int lights = 0;   // point lights
     int overlays = 0;
+    int keptCommands = 0;    // world drawing calls shown from the kept backdrop picture
+    bool backdropRedrawn = false;
+    bool lightMapRedrawn = false;
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -86,8 +89,25 @@ class SceneRenderer : public FrameSystem {
 
  private:
   SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owned, bool present);
-  void DrawLights(const View& view);
-  void LightInMemory(const View& view, Color ambient, const std::vector<Light2D*>& points);
+  struct BackdropLayer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::size_t count = 0;
+    Color background;
+  };
+  struct Lighting {
+    bool any = false;
+    Color ambient{0, 0, 0, 1};
+    std::vector<Light2D*> points;
+  };
+  Lighting GatherLights() const;
+  // Accelerated path: brings the reduced-size light map up to date (only when a light changed).
+  bool PrepareLightMap(const View& view, const Lighting& lights);
+  void DrawWorld(Color background);
+  bool PrepareLayer(BackdropLayer& layer, int w, int h);
+  void DropBackdrop();
+  void LightInMemory(SDL_Surface* target, const View& view, const Lighting& lights);
+  SDL_Surface* MemoryTarget() const;
   std::shared_ptr<Texture> GradientFor(float innerRatio);
 
   SDL_Renderer* renderer_;
@@ -96,10 +116,19 @@ class SceneRenderer : public FrameSystem {
   bool owned_;
   bool present_;
   std::unique_ptr<TextureCache> cache_;
+  bool software_ = false;  // SDL's software renderer, in memory or in a window
   SDL_Texture* lightMap_ = nullptr;
   int lightMapW_ = 0, lightMapH_ = 0;
+  std::vector<float> lightKey_;  // what the light map shows
+  // The world's drawing calls of this and the last frame, and the kept pictures of the first
+  // `count` of them (see DrawWorld).
+  std::vector<DrawCommand> world_, lastWorld_;
+  BackdropLayer base_, top_;
+  int growFrames_ = 0;
+  Color backdropBackground_;
   std::vector<std::shared_ptr<Texture>> gradients_;
   std::vector<float> lightGrid_;
+  std::vector<std::uint32_t> lightRows_;
   std::vector<std::filesystem::path> pendingShots_;
   Stats stats_;
   std::uint64_t frames_ = 0;

@@ -2,18 +2,55 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 
 namespace rb {
 
+namespace {
+
+// Whether an OpenGL renderer's driver is one of Mesa's software rasterisers.
+bool DrawsOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  std::string_view text(reinterpret_cast<const char*>(name));
+  Log::Debug("OpenGL renderer: {}", text);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (text.find(soft) != std::string_view::npos) return true;
+  return false;
+}
+
+// A kernel graphics device (Mesa's /dev/dri, NVIDIA's own driver) is there.
+bool HasGraphicsDevice() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    (void)entry;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Window::Window(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // The software renderer draws into the window's own pixels; left to itself SDL would show
+  // those through OpenGL, which without a graphics card costs more than the drawing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -23,7 +60,16 @@ Window::Window(const WindowOptions& options) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 200);
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  // Without any graphics device OpenGL could only be drawn in software: skip loading it.
+  if (chosen || HasGraphicsDevice()) renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (renderer_ && !chosen && DrawsOnProcessor(renderer_)) {
+    // OpenGL drawn by the processor (no graphics card) costs several times what SDL's own
+    // software renderer does for the same frame.
+    Log::Debug("OpenGL is drawn in software here; using the software renderer");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     std::string reason = SDL_GetError();
@@ -76,6 +122,22 @@ Vec2 Window::PixelScale() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   if (ww <= 0 || wh <= 0) return {1, 1};
   return {static_cast<float>(Width()) / static_cast<float>(ww), static_cast<float>(Height()) / static_cast<float>(wh)};
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool Window::HasVsync() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool Window::IsHidden() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 int Window::Width() const {

@@ -1,6 +1,10 @@
 // The game window (SDL2). Resizable to any size (the camera keeps its view, the interface
 // canvas rescales); F11 switches between a window and the full screen.
 //
+// It draws through the graphics card when there is one. Where OpenGL is itself drawn by the
+// processor (Mesa's llvmpipe), SDL's software renderer is used instead, being far cheaper;
+// SDL_RENDER_DRIVER (environment or hint) still picks a renderer by name.
+//
 // Without a display (tests, --headless) no Window is created; use SceneRenderer::Offscreen.
 #pragma once
 
@@ -42,6 +46,12 @@ class Window {
   // The drawable size in pixels.
   int Width() const;
   int Height() const;
+  // The display's refresh rate in Hz, 0 when unknown.
+  int RefreshRate() const;
+  // Whether presenting waits for the display (as far as the driver tells).
+  bool HasVsync() const;
+  // Minimised or hidden: nothing of it can be seen.
+  bool IsHidden() const;
   // Drawn pixels per window unit on each axis (above 1 on HiDPI screens), for mapping the
   // pointer, which the system reports in window units.
   Vec2 PixelScale() const;

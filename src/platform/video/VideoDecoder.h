@@ -1,5 +1,5 @@
 // VideoDecoder: the pictures of a video file, one after another, as RGBA frames with their
-// times (FFmpeg's libavformat, libavcodec and libswscale). Independent of the renderer and
+// times (FFmpeg's libavformat, libavcodec and libswscale, in a module loaded on first use). Independent of the renderer and
 // of any thread: the video player runs it on a worker thread, tests run it directly.
 //
 //   VideoDecoder decoder("intro.webm");
@@ -15,6 +15,10 @@
 #include <vector>
 
 namespace rb {
+
+namespace detail {
+class DecoderBackend;
+}
 
 // A file that cannot be opened or decoded. what() names the file and the reason.
 class VideoError : public std::runtime_error {
@@ -42,7 +46,7 @@ struct VideoFrame {
   std::vector<std::uint8_t> rgba;  // width*height*4 bytes, rows top to bottom
 };
 
-// Reads a file's headers. Throws VideoError.
+// Reads a file's headers. Throws VideoError (also when the video module is not installed).
 VideoInfo ProbeVideo(const std::filesystem::path& path);
 
 class VideoDecoder {
@@ -66,14 +70,8 @@ class VideoDecoder {
   int DamagedPackets() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::filesystem::path path_;
+  std::unique_ptr<detail::DecoderBackend> impl_;
 };
-
-namespace detail {
-// Sends FFmpeg's own messages to the game's log (debug level) instead of stderr.
-void RouteFfmpegLog();
-std::string FfmpegError(int code);
-}  // namespace detail
 
 }  // namespace rb

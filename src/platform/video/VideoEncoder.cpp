@@ -9,7 +9,20 @@ extern "C" {
 
 #include <system_error>
 
+#include "platform/core/Log.h"
+#include "platform/video/FfmpegModule.h"
+
 namespace rb {
+
+namespace detail {
+// The encoder runs inside the game or a tool, not in the video module: FFmpeg's messages go
+// straight to the log.
+void ModuleLogLine(int level, const std::string& text) {
+  if (level >= 2) Log::Error("{}", text);
+  else if (level == 1) Log::Warning("{}", text);
+  else Log::Debug("{}", text);
+}
+}  // namespace detail
 
 struct VideoEncoder::Impl {
   std::filesystem::path path;

@@ -1,0 +1,198 @@
+// The "Overworld" scene with the shipped worlds, driven through the real pointer path on the
+// deterministic clock: the title, the worlds and their arrows, focusing a map, the unlocking
+// of maps and the big star, a match on a map. Pictures land in test-output/overworld/.
+//
+// Puzzle and "Vs AI" matches need the engine opponent; until the scene has one, the computer's
+// defeat is told to the overworld as the match controller would tell it.
+#include <gtest/gtest.h>
+
+#include "e2e/OverworldWorld.h"
+#include "scenes/overworld/OverworldSceneContent.h"
+
+namespace rb::testing {
+namespace {
+
+TEST_F(OverworldWorld, TheTitleLeadsIntoTheFirstWorldWithItsFirstMapOpenAndTheOthersLocked) {
+  Shot("title.png");
+  EXPECT_TRUE(PanelOpen("Title"));
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Green Marches");
+  EXPECT_EQ(Named<Text>("World name")->text, "Green Marches");
+  EXPECT_EQ(Named<Text>("Stars")->text, "0");
+  EXPECT_TRUE(MapOf("Millbrook")->IsUnlocked);
+  for (const char* locked : {"Old Bridge", "Shepherd's Hill", "Castle Road", "Kingsgate"}) EXPECT_FALSE(MapOf(locked)->IsUnlocked) << locked;
+  Shot("world-1-overview.png");
+}
+
+TEST_F(OverworldWorld, FocusingAMapBlendsToItsCloseUpAndShowsItsGridOfNine) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook"));
+  EXPECT_EQ(VirtualCamera::Live(), MapOf("Millbrook")->LevelCam.get());
+  auto* grid = GridOf("Millbrook");
+  ASSERT_EQ(grid->Buttons().size(), 9u);
+  EXPECT_TRUE(grid->Buttons()[0]->IsUnlocked);
+  EXPECT_FALSE(grid->Buttons()[1]->IsUnlocked);
+  Shot("map-focused.png");
+  Press("Leave map");
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
+}
+
+TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMapWhenTheMapIsLeft) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  auto* grid = GridOf("Millbrook");
+  // Without the engine opponent a puzzle cannot start yet: the press is logged and refused.
+  PressPuzzle(grid, 0);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  for (int i = 0; i < 6; ++i) {
+    PlayerOptions::SetChosenPuzzle(grid->Buttons()[static_cast<std::size_t>(i)]->Puzzle.get());
+    ComputerLoses();
+    driver.Step();
+  }
+  EXPECT_EQ(Named<Text>("Stars")->text, "6");
+  EXPECT_EQ(PlayerOptions::CollectedUnlockPoints(), 12) << "a mate in 1 earns 2";
+  driver.RunFor(1.5);
+  Shot("big-star-counting.png");
+  EXPECT_FALSE(MapOf("Old Bridge")->IsUnlocked) << "not before the map is left";
+  Press("Leave map");
+  EXPECT_TRUE(MapOf("Old Bridge")->IsUnlocked);
+  driver.RunFor(6.0);
+  EXPECT_EQ(Named<Text>("Unlock points")->text, "12");
+}
+
+TEST_F(OverworldWorld, TheArrowsWrapAroundBothWaysAndALockedWorldSaysWhatItNeeds) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  Press("Previous world");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Mirewood");
+  EXPECT_EQ(Named<Text>("World name")->text, "Locked(240)");
+  driver.RunFor(12.0);  // the music has changed to the swamp's
+  Shot("world-3-locked.png");
+  Press("Next world");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Green Marches");
+  Press("Next world");
+  EXPECT_EQ(Named<Text>("World name")->text, "Locked(60)");
+  driver.RunFor(1.0);
+  Shot("world-2-locked.png");
+}
+
+TEST_F(OverworldWorld, TheTutorialShowsOnlyTheTrainingGrounds) {
+  Press("ModeTutorial");
+  driver.RunFor(1.0);
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Training Grounds");
+  EXPECT_TRUE(WorldObject("Training Grounds")->ActiveSelf());
+  EXPECT_FALSE(WorldObject("Green Marches")->ActiveSelf());
+  Shot("tutorial.png");
+}
+
+TEST_F(OverworldWorld, ATwoPlayerMatchIsPlayedOnTheMapAndLeadsBackToIt) {
+  Press("ModeLocal");
+  driver.RunFor(0.5);
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  auto* grid = GridOf("Millbrook");
+  ASSERT_EQ(grid->Buttons().size(), 1u) << "one match button in the two-player mode";
+  PressPuzzle(grid, 0);
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "IngameState");
+  GameManager* gm = FindObjectOfType<GameManager>();
+  ASSERT_NE(gm->GetBoard(), nullptr);
+  EXPECT_EQ(gm->GetBoard()->transform()->Position(), MapOf("Millbrook")->LevelSelector->transform()->Position());
+  EXPECT_FALSE(grid->gameObject()->ActiveInHierarchy()) << "the grid gives way to the board";
+  Shot("match-on-map.png");
+  Press("Surrender");
+  driver.RunFor(0.6);
+  Press("Yes");
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "GameOverState");
+  EXPECT_EQ(PlayerOptions::CollectedUnlockPoints(), 0) << "a two-player match earns nothing";
+  Press("Back to the map");
+  driver.RunFor(1.0);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_EQ(gm->GetBoard(), nullptr);
+  EXPECT_TRUE(grid->gameObject()->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+TEST_F(OverworldWorld, TheSignpostOpensOnceKingsgatesLastPuzzleIsSolvedAndTravelsToTheFrontierAndBack) {
+  GameObject* signpost = Named<Transform>("Signpost") ? driver.runtime().FindObjectByName("Signpost") : nullptr;
+  ASSERT_NE(signpost, nullptr);
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  EXPECT_FALSE(signpost->ActiveSelf()) << "not before 01_05_09 is solved";
+  Preferences::Set(keys::PuzzleResult("01_05_09"), keys::kSolvedPuzzle);
+  PuzzleSelectionManager::APuzzleWasSolved.Raise(Resources::Load<Puzzle>("Puzzles/World_01/01_05_09"));
+  ASSERT_TRUE(signpost->ActiveSelf());
+  input.TapWorld(signpost->transform()->Position());
+  driver.Step();
+  EXPECT_TRUE(driver.runtime().FindObjectByName("Travel dialog")->ActiveSelf());
+  Press("Travel next");
+  Press("Travel next");
+  driver.RunFor(0.2);
+  Shot("travel-dialog.png");
+  Press("Travel go");
+  driver.RunFor(1.0);
+  EXPECT_EQ(driver.runtime().ActiveSceneName(), "Frontier");
+  EXPECT_EQ(StateName(), "OverworldState") << "a scene travelled to opens on its landscape";
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "The Frontier");
+  EXPECT_EQ(Preferences::Get(keys::LastPlayedWorld), "Frontier");
+  driver.RunFor(1.0);
+  Shot("frontier.png");
+  GameObject* back = driver.runtime().FindObjectByName("Signpost");
+  ASSERT_NE(back, nullptr);
+  input.TapWorld(back->transform()->Position());
+  driver.Step();
+  Press("Travel next");
+  Press("Travel go");
+  driver.RunFor(1.0);
+  EXPECT_EQ(driver.runtime().ActiveSceneName(), "Overworld");
+}
+
+}  // namespace
+}  // namespace rb::testing
+
+namespace rb::testing {
+namespace {
+
+TEST(OverworldSceneContentTest, BrokenEntriesAreRefusedNamingWhatIsWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"Name": "X", "Collection": "C"})", "\"Music\" must be a non-empty text"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 0, "Pause": [1, 2], "Area": [[0, 0], [1, 1]]}]}})",
+       "figure 1 of \"Snow\": \"Speed\" must be a number above 0"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 1, "Pause": [3, 2], "Area": [[0, 0], [1, 1]]}]}})",
+       "\"Pause\" must be [shortest, longest] seconds"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"To": "Frontier", "World": "W", "Marker": [0, 0], "Pages": []}})",
+       "\"Pages\" must be a list of at least one localization key"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"World": "W", "Marker": [0, 0], "Pages": ["a"]}})",
+       "\"Travel\": \"To\" is missing"},
+  };
+  AssetSource source{"overworld/scene.json", 3};
+  for (auto [json, message] : cases) {
+    SCOPED_TRACE(json);
+    try {
+      OverworldSceneContent::FromJson(nlohmann::json::parse(json), source);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("scene.json, entry 3"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rb::testing
