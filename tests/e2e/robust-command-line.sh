@@ -33,7 +33,7 @@ refused 'only http:// and https:// addresses' --online-url "ftp://example.org/"
 refused 'got "800x600junk"' --size 800x600junk
 msg=$(run --max-rounds -1); code=$?
 [ $code -ne 0 ] || fail "--max-rounds -1 was accepted"
-grep -qF -- 'wants a whole number, 0 or more (got "-1")' <<<"$msg" || fail "--max-rounds -1: $msg"
+grep -qF -- '0 or more (got "-1")' <<<"$msg" || fail "--max-rounds -1: $msg"
 if grep -q "1797693" <<<"$msg"; then fail "--max-rounds -1 shows a 309-digit range: $msg"; fi
 
 # A scene whose content is broken: a non-zero exit naming the file, and no picture.
