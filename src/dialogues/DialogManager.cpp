@@ -1,6 +1,7 @@
 #include "dialogues/DialogManager.h"
 
 #include "match/GameManager.h"
+#include "overworld/PuzzleSelectionManager.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
 #include "positions/catalogue/Puzzle.h"
@@ -10,13 +11,6 @@ namespace rb {
 namespace {
 bool Unlocked(const PuzzleTuple& option) { return !option.SolveToUnlock || option.SolveToUnlock->IsSolved(); }
 }  // namespace
-
-DialogAnswerOption* DialogManager::OptionOf(GameObject* button) {
-  if (!button) return nullptr;
-  for (Behaviour* b : button->GetComponents<Behaviour>())
-    if (auto* option = dynamic_cast<DialogAnswerOption*>(b)) return option;
-  return nullptr;
-}
 
 void DialogManager::Awake() {
   _mouseIneractionScript = GetComponent<MouseIneractionScript>();
@@ -28,12 +22,15 @@ void DialogManager::Awake() {
 void DialogManager::MakeAnswerButtons() {
   for (const PuzzleTuple& option : Dialog.AnswerOptions) {
     GameObject* button = Instantiate(_buttonPrefab, AnswerRow ? AnswerRow->transform() : nullptr);
-    DialogAnswerOption* answer = OptionOf(button);
-    if (!answer) throw std::runtime_error("the answer button template \"" + _buttonPrefab.Name() + "\" has no answer option");
-    answer->SetOffer(option.TutorialVideo, option.VideoName, option.TutorialText.empty() ? nullptr : &option.TutorialText,
-                     option.PuzzleToPlay, option.SolveToUnlock);
-    if (Button* click = answer->ClickButton()) click->OnClick.Add(this, &DialogManager::CloseDialogue);
-    _buttons.emplace_back(button);
+    auto* answer = button->GetComponent<PuzzleSelectDialogOption>();
+    if (!answer) throw std::runtime_error("the answer button template \"" + _buttonPrefab.Name() + "\" has no puzzle option");
+    answer->TutorialVideo = option.TutorialVideo;
+    answer->VideoName = option.VideoName;
+    if (!option.TutorialText.empty()) answer->TutorialText = option.TutorialText;
+    answer->Puzzle = option.PuzzleToPlay;
+    answer->SolveToUnlock = option.SolveToUnlock;
+    if (auto* click = button->GetComponentInChildren<Button>(true)) click->OnClick.Add(this, &DialogManager::CloseDialogue);
+    _buttons.emplace_back(answer);
   }
 }
 
@@ -49,6 +46,10 @@ void DialogManager::Start() {
 void DialogManager::OnEnable() {
   DialogWillBeOpened.Add(this, &DialogManager::DeactivateSelf);
   DialogWillBeClosed.Add(this, &DialogManager::ActivateSelf);
+  PuzzleSelectionManager::APuzzleWasSolved.Add(this, &DialogManager::CheckIfDialogAvaiable);
+  // Solves heard by nobody while switched off (a character hidden during a match on its map)
+  // would leave a stale marker.
+  CheckIfDialogAvaiable(nullptr);
   if (!_listensToGameEnded) {  // from the first enabling until destroyed, also while disabled
     GameManager::GameEnded.Add(this, &DialogManager::HandleGameEnded);
     _listensToGameEnded = true;
@@ -58,6 +59,10 @@ void DialogManager::OnEnable() {
 void DialogManager::OnDisable() {
   DialogWillBeOpened.Remove(this, &DialogManager::DeactivateSelf);
   DialogWillBeClosed.Remove(this, &DialogManager::ActivateSelf);
+  PuzzleSelectionManager::APuzzleWasSolved.Remove(this, &DialogManager::CheckIfDialogAvaiable);
+  // A character that leaves (its world switched away, its map focused) takes its open dialogue
+  // along, so no panel talks for someone who is not there and the others are clickable again.
+  if (IsOpen()) CloseDialogue();
 }
 
 void DialogManager::OnDestroy() {
@@ -103,10 +108,10 @@ void DialogManager::ShowDialogOptions(bool isLastText) {
   LogAndPassOn("DialogManager.ShowDialogOptions", [&] {
     if (NextButton) NextButton->gameObject()->SetActive(!isLastText);
     if (DeclineButton) DeclineButton->gameObject()->SetActive(isLastText);
-    for (const Ref<GameObject>& button : _buttons) {
-      if (!button) continue;
-      if (DialogAnswerOption* option = OptionOf(button.get())) option->SetSprite();
-      button->SetActive(isLastText);
+    for (const Ref<PuzzleSelectDialogOption>& option : _buttons) {
+      if (!option) continue;
+      option->SetSprite();
+      option->gameObject()->SetActive(isLastText);
     }
   });
 }

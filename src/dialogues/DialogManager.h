@@ -12,6 +12,7 @@
 
 #include "common/SmallBehaviours.h"
 #include "menus/DialogEvents.h"
+#include "overworld/PuzzleSelectButton.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -26,27 +27,11 @@ namespace rb {
 
 class Player;
 class Puzzle;
-class VideoClip;
 
 // The lines and answer options of one character (set in the scene).
 struct DialogScript {
   std::vector<std::string> DialogTexts;  // localization keys, in order
   std::vector<PuzzleTuple> AnswerOptions;
-};
-
-// What a dialogue needs of an answer button. The template given to a DialogManager carries one
-// behaviour that implements it (the overworld's puzzle option, through a small adapter, once
-// that option sits below the dialogues in the library order).
-class DialogAnswerOption {
- public:
-  virtual ~DialogAnswerOption() = default;
-  // The option's offer; `tutorialText` is null when the option keeps its template's text.
-  virtual void SetOffer(const std::shared_ptr<VideoClip>& video, const std::string& videoName,
-                        const std::string* tutorialText, Puzzle* puzzle, Puzzle* solveToUnlock) = 0;
-  // Refreshes the look (locked, unlocked, solved).
-  virtual void SetSprite() = 0;
-  // The button whose click closes the dialogue.
-  virtual Button* ClickButton() = 0;
 };
 
 // DialogWillBeOpened comes from DialogEvents, so that the overworld's change-world dialog (a layer
@@ -58,7 +43,7 @@ class DialogManager : public Behaviour, public DialogEvents {
   Ref<Text> TextBox;
   DialogScript Dialog;
   Ref<Button> DeclineButton, NextButton;
-  Template _buttonPrefab;
+  Template _buttonPrefab;  // its root carries a PuzzleSelectDialogOption and its Button
   Ref<GameObject> AnswerRow;
 
   static inline Event<> DialogWillBeClosed;
@@ -75,7 +60,7 @@ class DialogManager : public Behaviour, public DialogEvents {
   int CurrentDialogCount() const { return _currentDialogCount; }
   bool IsOpen() const { return DialopgCanvas && DialopgCanvas->ActiveSelf(); }
   bool IsClickable() const;
-  const std::vector<Ref<GameObject>>& AnswerButtons() const { return _buttons; }
+  const std::vector<Ref<PuzzleSelectDialogOption>>& AnswerButtons() const { return _buttons; }
 
  protected:
   void Awake() override;
@@ -85,12 +70,11 @@ class DialogManager : public Behaviour, public DialogEvents {
   void OnDestroy() override;
 
  private:
-  static DialogAnswerOption* OptionOf(GameObject* button);
   void MakeAnswerButtons();
 
   Ref<MouseIneractionScript> _mouseIneractionScript;
   int _currentDialogCount = 0;
-  std::vector<Ref<GameObject>> _buttons;
+  std::vector<Ref<PuzzleSelectDialogOption>> _buttons;
   bool _isActiveDialog = false;
   Ref<BoxCollider2D> _collider;
   bool _listensToGameEnded = false;

@@ -2,6 +2,7 @@
 
 #include "menus/MenuStateHandler.h"
 #include "menus/MenueState.h"
+#include "overworld/LevelSelector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -41,7 +42,7 @@ void TutorialCamController::HandleOverworldState(const std::string&) {
 }
 
 void TutorialCamController::SelectLevel() {
-  if (auto* selector = dynamic_cast<LevelSelection*>(_trainingRoomSelector.get())) selector->SelectLevel();
+  if (_trainingRoomSelector) _trainingRoomSelector->SelectLevel();
 }
 
 void TutorialCamController::MoveToText(Player*) {

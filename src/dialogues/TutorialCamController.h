@@ -14,25 +14,18 @@
 
 namespace rb {
 
+class LevelSelector;
 class MenuStateHandler;
 class MenueState;
 class Player;
-
-// A level selector as the tutorial cameras use it (the overworld's LevelSelector, through a
-// small adapter, until it sits below the dialogues in the library order).
-class LevelSelection {
- public:
-  virtual ~LevelSelection() = default;
-  virtual void SelectLevel() = 0;
-};
 
 class TutorialCamController : public Behaviour {
  public:
   static constexpr int kLivePriority = 11;
   static constexpr int kIdlePriority = 9;
 
-  Ref<Behaviour> _sleepingRoomSelector;  // not read
-  Ref<Behaviour> _trainingRoomSelector;  // implements LevelSelection
+  Ref<LevelSelector> _sleepingRoomSelector;  // not read
+  Ref<LevelSelector> _trainingRoomSelector;
   Ref<VirtualCamera> _sleepingRoomCam, _trainingRoomCam;
   IntroductionVideoController _introductionVideoController;
 

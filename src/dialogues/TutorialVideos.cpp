@@ -2,6 +2,7 @@
 
 #include "menus/MenuStateHandler.h"
 #include "menus/MenueState.h"
+#include "overworld/PuzzleSelectButton.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
@@ -20,6 +21,18 @@ constexpr const char* kOverworldState = "OverworldState";
 void TutorialTextController::Awake() {
   _tutorialTextController = this;
   if (_holder) _holder->SetActive(false);
+}
+
+// A dialogue option that starts a puzzle with a video shows it here; heard from the start on,
+// also while the screen is hidden, until the screen is gone.
+void TutorialTextController::Start() {
+  PuzzleSelectDialogOption::TutorialIsStarted.Add(this, kShowClip);
+  _listensToOptions = true;
+}
+
+void TutorialTextController::OnDestroy() {
+  if (_listensToOptions) PuzzleSelectDialogOption::TutorialIsStarted.Remove(this, kShowClip);
+  if (_tutorialTextController.get() == this) _tutorialTextController = nullptr;
 }
 
 void TutorialTextController::ShowTutorialScreenGlobal(const std::shared_ptr<VideoClip>& video, const std::string& text,

@@ -49,8 +49,14 @@ class TutorialTextController : public Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
+  using ClipHandler = void (TutorialTextController::*)(const std::shared_ptr<VideoClip>&, const std::string&,
+                                                       VideoAspectMode);
+  static constexpr ClipHandler kShowClip = &TutorialTextController::ShowTutorialScreen;
+  bool _listensToOptions = false;
   void Show(const std::string& text, VideoAspectMode ratio);
   static inline Ref<TutorialTextController> _tutorialTextController;
 };

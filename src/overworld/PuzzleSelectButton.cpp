@@ -116,7 +116,9 @@ void PuzzleSelectDialogOption::SetSprite() {
 
 void PuzzleSelectDialogOption::StartPuzzle() {
   LogAndPassOn("PuzzleSelectDialogOption.StartPuzzle", [&] {
-    TutorialIsStarted.Raise(TutorialVideo, Localization::Translate(TutorialText), VideoAspectMode::FitInside);
+    // Most options carry no video and no caption: nothing to translate then.
+    const std::string caption = TutorialText.empty() ? std::string{} : Localization::Translate(TutorialText);
+    TutorialIsStarted.Raise(TutorialVideo, caption, VideoAspectMode::FitInside);
     PuzzleIsStarted.Raise();
     if (Puzzle) StartRecord(*Puzzle);
   });

@@ -4,6 +4,7 @@
 
 #include "dialogues/DialogManager.h"
 #include "match/GameManager.h"
+#include "overworld/PuzzleSelectionManager.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/i18n/Localization.h"
@@ -13,28 +14,12 @@
 namespace rb {
 namespace {
 
-// A stand-in for the overworld's puzzle option: records what the dialogue gave it.
-class FakeAnswer : public Behaviour, public DialogAnswerOption {
- public:
-  std::string text = "template text";
-  Puzzle* puzzle = nullptr;
-  Puzzle* lock = nullptr;
-  int sprites = 0;
-
-  void SetOffer(const std::shared_ptr<VideoClip>&, const std::string&, const std::string* tutorialText, Puzzle* p,
-                Puzzle* solveToUnlock) override {
-    if (tutorialText) text = *tutorialText;
-    puzzle = p;
-    lock = solveToUnlock;
-  }
-  void SetSprite() override { ++sprites; }
-  // Asked while the panel is still hidden, before this object ever woke.
-  Button* ClickButton() override { return GetComponent<Button>(); }
-};
-
+// The answer button as the scenes make it: an image button carrying the puzzle option.
 const Template kAnswer{"Answer", [](GameObject& root) {
+                         root.AddComponent<Image>();
                          root.AddComponent<Button>();
-                         root.AddComponent<FakeAnswer>();
+                         root.AddComponent<PuzzleSelectDialogOption>(
+                             [](PuzzleSelectDialogOption& o) { o.TutorialText = "template text"; });
                        }};
 
 struct DialogFixture : ::testing::Test {
@@ -75,7 +60,7 @@ struct DialogFixture : ::testing::Test {
   static bool Shown(const Ref<Button>& b) { return b && b->gameObject()->ActiveSelf(); }
   static bool AnswersShown(DialogManager* d) {
     for (const auto& b : d->AnswerButtons())
-      if (!b->ActiveSelf()) return false;
+      if (!b->gameObject()->ActiveSelf()) return false;
     return !d->AnswerButtons().empty();
   }
   static std::string Tr(const char* key) { return Localization::Translate(key); }
@@ -90,14 +75,13 @@ TEST_F(DialogFixture, ThreeLinesThenTheAnswersAndTheNextOpeningStartsAgain) {
     EXPECT_EQ(d->TextBox->text, Tr(key));
     EXPECT_TRUE(Shown(d->NextButton));
     EXPECT_FALSE(Shown(d->DeclineButton));
-    EXPECT_FALSE(d->AnswerButtons()[0]->ActiveSelf());
+    EXPECT_FALSE(d->AnswerButtons()[0]->gameObject()->ActiveSelf());
   }
   d->NextButton->Click();
   EXPECT_EQ(d->TextBox->text, Tr("Restart"));
   EXPECT_FALSE(Shown(d->NextButton));
   EXPECT_TRUE(Shown(d->DeclineButton));
   EXPECT_TRUE(AnswersShown(d));
-  EXPECT_GT(d->AnswerButtons()[0]->GetComponent<FakeAnswer>()->sprites, 0) << "the answers refresh their look";
   d->PlayNextDialog();
   EXPECT_EQ(d->TextBox->text, Tr("WinText")) << "after the last line the next opening starts at the first";
 }
@@ -108,7 +92,7 @@ TEST_F(DialogFixture, OneLineShowsTheAnswersAtOnceAndAnAnswerClosesTheDialogue) 
   EXPECT_TRUE(Shown(d->DeclineButton));
   EXPECT_TRUE(AnswersShown(d));
   auto* answer = d->AnswerButtons()[1]->GetComponent<Button>();
-  ASSERT_TRUE(answer->IsActiveAndEnabled()) << d->AnswerButtons()[1]->ActiveInHierarchy();
+  ASSERT_TRUE(answer->IsActiveAndEnabled()) << d->AnswerButtons()[1]->gameObject()->ActiveInHierarchy();
   answer->Click();
   EXPECT_FALSE(d->IsOpen());
 }
@@ -136,6 +120,13 @@ TEST_F(DialogFixture, OpeningASecondDialogueClosesTheFirstUntilItIsClosed) {
   EXPECT_FALSE(b->IsOpen());
   EXPECT_TRUE(a->IsClickable());
   EXPECT_TRUE(b->IsClickable());
+
+  a->PlayNextDialog();
+  a->gameObject()->SetActive(false);  // its world is switched away
+  EXPECT_FALSE(a->IsOpen()) << "a character that is gone takes its dialogue along";
+  EXPECT_TRUE(b->IsClickable());
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(a->CurrentDialogCount(), 0);
 }
 
 TEST_F(DialogFixture, MarkersAndClicksFollowWhatIsSolvedAndUnlocked) {
@@ -166,13 +157,47 @@ TEST_F(DialogFixture, MarkersAndClicksFollowWhatIsSolvedAndUnlocked) {
 }
 
 TEST_F(DialogFixture, AnEmptyTutorialTextKeepsTheTemplatesText) {
-  auto* d = Character("Teacher", {"WinText"}, {{&first, nullptr, nullptr, "", ""}, {&second, nullptr, nullptr, "Video.Pawn", ""}});
-  auto* keep = d->AnswerButtons()[0]->GetComponent<FakeAnswer>();
-  auto* given = d->AnswerButtons()[1]->GetComponent<FakeAnswer>();
-  EXPECT_EQ(keep->text, "template text");
-  EXPECT_EQ(given->text, "Video.Pawn");
-  EXPECT_EQ(keep->puzzle, &first);
-  EXPECT_EQ(d->AnswerButtons()[0]->transform()->Parent(), d->AnswerRow->transform());
+  auto* d = Character("Teacher", {"WinText"},
+                      {{&first, nullptr, nullptr, "", "intro.webm"}, {&second, &locked, nullptr, "Video.Pawn", ""}});
+  PuzzleSelectDialogOption* keep = d->AnswerButtons()[0].get();
+  PuzzleSelectDialogOption* given = d->AnswerButtons()[1].get();
+  EXPECT_EQ(keep->TutorialText, "template text");
+  EXPECT_EQ(given->TutorialText, "Video.Pawn");
+  EXPECT_EQ(keep->VideoName, "intro.webm");
+  EXPECT_EQ(keep->Puzzle.get(), &first);
+  EXPECT_EQ(given->SolveToUnlock.get(), &locked);
+  EXPECT_EQ(keep->transform()->Parent(), d->AnswerRow->transform());
+}
+
+// The overworld's solve notification reaches every character, and an answer locked behind another
+// puzzle shows its button only once that puzzle is solved.
+TEST_F(DialogFixture, ASolvedPuzzleUpdatesMarkersAndTheLockedAnswersLook) {
+  auto* d = Character("Elder", {"WinText"}, {{&first}, {&second, &first}});
+  auto* after = Character("Scout", {"WinText"}, {{&locked, &first}});
+  ASSERT_TRUE(d->DialogAvaiableObject->ActiveSelf());
+  ASSERT_FALSE(after->IsClickable());
+  d->PlayNextDialog();
+  auto* lockedImage = d->AnswerButtons()[1]->GetComponent<Image>();
+  EXPECT_TRUE(d->AnswerButtons()[0]->GetComponent<Image>()->Enabled());
+  EXPECT_FALSE(lockedImage->Enabled()) << "a locked answer cannot be pressed";
+  d->CloseDialogue();
+
+  Preferences::SetInt(first.Identifier, 1);
+  PuzzleSelectionManager::APuzzleWasSolved.Raise(&first);
+  EXPECT_TRUE(d->DialogAvaiableObject->ActiveSelf()) << "the answer it unlocked waits now";
+  EXPECT_TRUE(after->IsClickable());
+  EXPECT_TRUE(after->DialogAvaiableObject->ActiveSelf());
+  d->PlayNextDialog();
+  EXPECT_TRUE(lockedImage->Enabled()) << "the look is refreshed when the answers show";
+
+  Preferences::SetInt(second.Identifier, 1);
+  Preferences::SetInt(locked.Identifier, 1);
+  after->gameObject()->SetActive(false);  // a character switched off does not listen ...
+  PuzzleSelectionManager::APuzzleWasSolved.Raise(&second);
+  EXPECT_FALSE(d->DialogAvaiableObject->ActiveSelf());
+  EXPECT_TRUE(after->DialogAvaiableObject->ActiveSelf());
+  after->gameObject()->SetActive(true);  // ... and looks again when switched on
+  EXPECT_FALSE(after->DialogAvaiableObject->ActiveSelf());
 }
 
 }  // namespace

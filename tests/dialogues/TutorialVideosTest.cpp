@@ -6,6 +6,8 @@
 #include "dialogues/TutorialVideos.h"
 #include "menus/MenuStateHandler.h"
 #include "menus/MenueState.h"
+#include "overworld/LevelSelector.h"
+#include "overworld/PuzzleSelectButton.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/i18n/Localization.h"
@@ -65,6 +67,29 @@ TEST_F(TutorialFixture, TheScreenIsHiddenUntilAskedAndIgnoresAMissingVideoOrCapt
   screen->CloseTutorialScreen();
   EXPECT_FALSE(screen->IsShowing());
   EXPECT_FALSE(screen->_videoPlayer->IsPlaying());
+}
+
+// A dialogue option starting its puzzle shows its video first, caption translated; once the
+// screen is gone the notification reaches nobody.
+TEST_F(TutorialFixture, ADialogueOptionsVideoPlaysOnTheScreenUntilTheScreenIsGone) {
+  driver.Step();  // the screen listens from its start
+  auto* option = GameObject::Create("Answer")->AddComponent<PuzzleSelectDialogOption>([&](PuzzleSelectDialogOption& o) {
+    o.TutorialVideo = video;
+    o.TutorialText = "Video.Pawn";
+  });
+  option->StartPuzzle();
+  EXPECT_TRUE(Playing());
+  EXPECT_EQ(screen->_textBox->text, Localization::Translate("Video.Pawn"));
+  EXPECT_EQ(screen->_videoPlayer->AspectMode(), VideoAspectMode::FitInside);
+  screen->CloseTutorialScreen();
+  option->TutorialVideo = nullptr;
+  option->StartPuzzle();
+  EXPECT_FALSE(screen->IsShowing()) << "an option without a video leaves the screen as it is";
+
+  driver.runtime().DestroyImmediate(screen->gameObject());
+  option->TutorialVideo = video;
+  option->StartPuzzle();  // must not reach the destroyed screen
+  EXPECT_EQ(TutorialTextController::Instance(), nullptr);
 }
 
 TEST_F(TutorialFixture, TheFirstVisitVideoPlaysOnceAlsoAfterARestartWithTheSameStore) {
@@ -132,18 +157,12 @@ TEST_F(TutorialFixture, AnUnsolvedPuzzlesVideoComesAtEverySelectionUntilItIsSolv
 namespace rb {
 namespace {
 
-// A level selector that counts its selections.
-class CountingSelector : public Behaviour, public LevelSelection {
- public:
-  int selected = 0;
-  void SelectLevel() override { ++selected; }
-};
-
 struct TutorialCamerasFixture : TutorialFixture {
   MenueState mainMenu{"MainMenuState"}, ingame{"IngameState"};
   MenuStateHandler* handler = nullptr;
   TutorialCamController* cams = nullptr;
-  CountingSelector* selector = nullptr;
+  LevelSelector* selector = nullptr;
+  int selected = 0;  // LevelSelected notifications
   std::vector<MenuActions> actions;
   struct Listener : Trackable {
   } listener;
@@ -156,7 +175,9 @@ struct TutorialCamerasFixture : TutorialFixture {
     puzzleSelection.AddTransition(MenuActions::PuzzleSelected, &ingame);
     puzzleSelection.AddTransition(MenuActions::MenuClosed, &overworld);
     handler = GameObject::Create("Menus")->AddComponent<MenuStateHandler>([&](MenuStateHandler& h) { h._initialState = &mainMenu; });
-    selector = GameObject::Create("Training room flag")->AddComponent<CountingSelector>();
+    LevelSelector::ResetForNewProcess();
+    selector = GameObject::Create("Training room flag")->AddComponent<LevelSelector>();
+    LevelSelector::LevelSelected.Add(&listener, [this](Vec3) { ++selected; });
     auto cam = [](const char* name) { return GameObject::Create(name)->AddComponent<VirtualCamera>(); };
     auto* sleeping = cam("Sleeping room");
     auto* training = cam("Training room");
@@ -175,7 +196,9 @@ struct TutorialCamerasFixture : TutorialFixture {
 
 TEST_F(TutorialCamerasFixture, FromTheMainMenuTheTrainingLevelIsSelectedAndTheSleepingRoomShowsWithTheVideoOnce) {
   handler->ChangeStateWithAction(MenuActions::OverworldSelected);
-  EXPECT_EQ(selector->selected, 1);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(LevelSelector::ActiveLevelSelected(), selector);
+  EXPECT_EQ(MenuStateHandler::CurrentState(), &puzzleSelection) << "the training room's puzzles are offered at once";
   EXPECT_EQ(Sleeping(), 11);
   EXPECT_EQ(Training(), 9);
   EXPECT_TRUE(Playing());
@@ -200,7 +223,7 @@ TEST_F(TutorialCamerasFixture, ArrivingFromThePuzzleSelectionSendsEscapeAtOnce) 
   ASSERT_EQ(actions.size(), 2u);
   EXPECT_EQ(actions[1], MenuActions::EscapePressed);
   EXPECT_EQ(MenuStateHandler::CurrentState(), &mainMenu);
-  EXPECT_EQ(selector->selected, 1) << "no second selection";
+  EXPECT_EQ(selected, 1) << "no second selection";
   EXPECT_FALSE(screen->IsShowing());
 }
 

@@ -73,7 +73,7 @@ TEST_F(TutorialRoomFixture, AMentorTalksThenAnswersWithAVideoOnTheTutorialScreen
   driver.RunFor(0.2);
   Shot("dialogue-en.png");
 
-  Press(delfador->AnswerButtons()[1].get());  // the knight
+  Press(delfador->AnswerButtons()[1]->gameObject());  // the knight
   EXPECT_FALSE(delfador->IsOpen()) << "an answer closes the dialogue";
   auto* screen = TutorialTextController::Instance();
   ASSERT_TRUE(screen && screen->IsShowing());
@@ -120,7 +120,7 @@ TEST_F(TutorialRoomFixture, OneMentorAtATimeAndTheLessonsFollowTheLanguage) {
   EXPECT_EQ(lisar->AnswerButtons()[2]->GetComponentInChildren<Text>()->text, "Umwandlung");
   driver.RunFor(0.2);
   Shot("dialogue-de.png");
-  Press(lisar->AnswerButtons()[4].get());
+  Press(lisar->AnswerButtons()[4]->gameObject());
   EXPECT_EQ(TutorialTextController::Instance()->_videoPlayer->Url().filename(), "mate.de.webm");
   Press(driver.runtime().FindObjectByName("Close"));
   Press(driver.runtime().FindObjectByName("Back"));

@@ -216,6 +216,7 @@ OverworldManager* BuildWorld(Built& scene, const WorldContent& content, const Ov
   for (std::size_t i = 0; i < content.Maps.size(); ++i) maps.push_back(BuildMap(scene, go->transform(), content, i, look));
   if (auto figures = look.Figures.find(content.Biom); figures != look.Figures.end())
     BuildFigures(go->transform(), figures->second);
+  BuildCharacters(scene, go->transform(), content);
   BuildVeil(go);
   return go->AddComponent<OverworldManager>([&](OverworldManager& w) {
     w.OverworldName = content.OverworldName;

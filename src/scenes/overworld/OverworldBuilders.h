@@ -59,6 +59,9 @@ void BuildCanvas(Built& scene);
 // One world: its landscape, maps with flags, locks, close-up cameras and puzzle grids, villages,
 // wandering figures and the veil of a locked world (BuildWorlds.cpp).
 OverworldManager* BuildWorld(Built& scene, const WorldContent& world, const OverworldSceneContent& look);
+// The world's people who talk and offer its puzzles, when characters.json names the world
+// (BuildCharacters.cpp).
+void BuildCharacters(Built& scene, Transform* world, const WorldContent& content);
 // The flag pictures of a map with `puzzles` puzzles: entry n for n solved, from dull red to gold.
 std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 

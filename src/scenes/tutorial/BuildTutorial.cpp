@@ -107,6 +107,7 @@ Template LessonTemplate(const Json& room) {
   return Template("Lesson", [suffixes](GameObject& go) {
     go.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = {140, 40}; });
     ui::MakeButton(go.transform(), "Lesson button", "", {140, 40}, {0, 0})->GetComponent<RectTransform>()->Stretch();
+    go.AddComponent<PuzzleSelectDialogOption>();
     go.AddComponent<LessonOption>([&](LessonOption& o) { o.videoSuffix = suffixes; });
   });
 }

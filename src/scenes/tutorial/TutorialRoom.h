@@ -5,6 +5,7 @@
 
 #include "dialogues/DialogManager.h"
 #include "dialogues/TutorialVideos.h"
+#include "overworld/PuzzleSelectButton.h"
 #include "platform/core/Core.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Graphic.h"
@@ -13,32 +14,37 @@
 namespace rb::tutorial {
 
 // An answer of a mentor: a lesson video on the tutorial screen, in the player's language
-// (data/videos/<lesson>.<suffix>.webm).
-class LessonOption : public Behaviour, public DialogAnswerOption {
+// (data/videos/<lesson>.<suffix>.webm). It sits beside the answer's PuzzleSelectDialogOption,
+// which carries the lesson's name (VideoName) and caption key (TutorialText); a lesson has no
+// puzzle, so the option itself starts nothing.
+class LessonOption : public Behaviour {
  public:
   std::map<std::string, std::string> videoSuffix;  // language → file suffix
 
-  void SetOffer(const std::shared_ptr<VideoClip>&, const std::string& videoName, const std::string* tutorialText,
-                Puzzle*, Puzzle*) override {
-    lesson_ = videoName;
-    if (tutorialText) caption_ = *tutorialText;
-    if (Text* label = GetComponentInChildren<Text>(true)) label->text = Localization::Translate("Lesson." + lesson_);
-    if (Button* b = ClickButton()) b->OnClick.Add(this, &LessonOption::ShowLesson);
-  }
-  void SetSprite() override {}  // a lesson is never locked
-  Button* ClickButton() override { return GetComponentInChildren<Button>(true); }
-
   std::string VideoFile() const {
     auto it = videoSuffix.find(Localization::CurrentLanguage());
-    return lesson_ + "." + (it != videoSuffix.end() ? it->second : "en") + ".webm";
+    return Lesson() + "." + (it != videoSuffix.end() ? it->second : "en") + ".webm";
   }
   void ShowLesson() {
-    TutorialTextController::ShowTutorialScreenGlobal(VideoFile(), Localization::Translate(caption_),
+    auto* option = GetComponent<PuzzleSelectDialogOption>();
+    TutorialTextController::ShowTutorialScreenGlobal(VideoFile(), Localization::Translate(option ? option->TutorialText : ""),
                                                      VideoAspectMode::FitInside);
   }
 
+ protected:
+  void Awake() override {
+    if (Button* b = GetComponentInChildren<Button>(true)) b->OnClick.Add(this, &LessonOption::ShowLesson);
+  }
+  // The dialogue fills the option in after the copy is made; the label follows when it is shown.
+  void OnEnable() override {
+    if (Text* label = GetComponentInChildren<Text>(true)) label->text = Localization::Translate("Lesson." + Lesson());
+  }
+
  private:
-  std::string lesson_, caption_;
+  std::string Lesson() const {
+    auto* option = GetComponent<PuzzleSelectDialogOption>();
+    return option ? option->VideoName : "";
+  }
 };
 
 // A button's way out of the room.

@@ -1,0 +1,189 @@
+// The people of the "Overworld" scene, talked to through the real pointer path: a marker while a
+// puzzle of theirs waits, the dialogue with portrait, lines and answers in both languages, an
+// answer locked behind another puzzle, and an answer that focuses its map and starts its puzzle.
+// Pictures land in test-output/overworld/.
+//
+// A won puzzle is told to the overworld as the match controller tells it (the computer's defeat), so
+// these hold with or without the engine opponent in the scene.
+#include <gtest/gtest.h>
+
+#include "dialogues/DialogManager.h"
+#include "e2e/OverworldWorld.h"
+#include "platform/core/Log.h"
+#include "scenes/overworld/CharacterContent.h"
+
+namespace rb::testing {
+namespace {
+
+struct OverworldPeople : OverworldWorld {
+  DialogManager* Person(const std::string& name) { return Named<DialogManager>("Character " + name); }
+  void Talk(DialogManager* d) {
+    input.TapWorld(d->transform()->Position());
+    driver.Step();
+  }
+  void PressButton(Component* button) {
+    input.Tap(button->GetComponent<RectTransform>()->ScreenRect().Center());
+    driver.Step();
+  }
+  void PressAnswer(DialogManager* d, std::size_t i) { PressButton(d->AnswerButtons()[i].get()); }
+  static std::string Label(DialogManager* d, std::size_t i) {
+    return d->AnswerButtons()[i]->GetComponentInChildren<Text>(true)->text;
+  }
+  Puzzle* PuzzleNamed(const std::string& map, const std::string& id) {
+    for (const Ref<Puzzle>& p : GridOf(map)->Puzzles)
+      if (p->Identifier == id) return p.get();
+    return nullptr;
+  }
+};
+
+TEST_F(OverworldPeople, EveryWorldHasPeopleWithAMarkerWhileTheirPuzzlesWait) {
+  for (const char* who : {"Konrad", "Delfador", "Brother Anselm", "Hilde", "Thrain", "Grunda", "Ilyra", "Old Mossback"}) {
+    DialogManager* d = Person(who);
+    ASSERT_NE(d, nullptr) << who;
+    EXPECT_TRUE(d->DialogAvaiableObject->ActiveSelf()) << who << ": nothing is solved on a fresh store";
+    EXPECT_TRUE(d->IsClickable()) << who;
+  }
+  Press("ModePuzzles");
+  driver.RunFor(1.5);
+  EXPECT_TRUE(Person("Hilde")->gameObject()->ActiveInHierarchy());
+  Shot("marker-over-a-character.png");
+}
+
+TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStartsThePuzzle) {
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* anselm = Person("Brother Anselm");
+  DialogManager* hilde = Person("Hilde");
+  Talk(anselm);
+  ASSERT_TRUE(anselm->IsOpen());
+  EXPECT_EQ(anselm->TextBox->text, "Peace be with you, traveller.");
+  EXPECT_FALSE(hilde->IsClickable()) << "one dialogue at a time";
+  PressButton(anselm->NextButton.get());
+  PressButton(anselm->NextButton.get());
+  ASSERT_EQ(anselm->AnswerButtons().size(), 2u);
+  EXPECT_TRUE(anselm->AnswerButtons()[0]->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(Label(anselm, 0), "Defend the chapel");
+  EXPECT_EQ(Label(anselm, 1), "Locked");
+  EXPECT_FALSE(anselm->AnswerButtons()[1]->GetComponent<Image>()->Enabled()) << "locked behind the first";
+  driver.RunFor(0.3);
+  Shot("dialogue-en.png");
+
+  PressAnswer(anselm, 1);
+  EXPECT_TRUE(anselm->IsOpen()) << "a locked answer cannot be pressed";
+  PressAnswer(anselm, 0);
+  EXPECT_FALSE(anselm->IsOpen()) << "an answer closes the dialogue";
+  EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook")) << "its map is focused";
+  ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
+  EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
+  EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+  // Without the engine opponent the start is refused (logged) and the map's grid stays; with it the
+  // match begins on the map.
+  EXPECT_TRUE(StateName() == "PuzzleSelectionState" || StateName() == "IngameState") << StateName();
+  driver.RunFor(1.6);
+  EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy()) << "the people stand in the overview only";
+}
+
+// Puzzles are solved while their map is focused, when the people are away: they look again on
+// coming back.
+TEST_F(OverworldPeople, MarkersAndAnswerLabelsFollowTheSolvedPuzzles) {
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* anselm = Person("Brother Anselm");
+  DialogManager* hilde = Person("Hilde");
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  ASSERT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy());
+  for (const char* id : {"01_01_02", "01_01_04"}) {
+    PlayerOptions::SetChosenPuzzle(PuzzleNamed("Millbrook", id));
+    ComputerLoses();  // the puzzle won, as the match tells it
+    driver.Step();
+    EXPECT_TRUE(PuzzleNamed("Millbrook", id)->IsSolved()) << id;
+  }
+  Press("Leave map");
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_FALSE(anselm->DialogAvaiableObject->ActiveSelf()) << "all its puzzles are solved, also those solved while it was away";
+  EXPECT_TRUE(hilde->DialogAvaiableObject->ActiveSelf());
+  EXPECT_TRUE(anselm->IsClickable()) << "solved out, still there to talk to";
+  Talk(anselm);
+  PressButton(anselm->NextButton.get());
+  PressButton(anselm->NextButton.get());
+  EXPECT_EQ(Label(anselm, 0), "Defend the chapel (solved)");
+  EXPECT_EQ(Label(anselm, 1), "Clear the graveyard (solved)");
+}
+
+TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
+  Localization::SetLanguage("German");
+  driver.runtime().LoadSceneNow("Overworld");  // as a German player's game opens it
+  driver.RunFor(0.5);
+  Press("ModePuzzles");
+  driver.RunFor(1.0);
+  DialogManager* hilde = Person("Hilde");
+  Talk(hilde);
+  EXPECT_EQ(hilde->TextBox->text, "Mein Feld ist schon wieder voller Skelette!");
+  Talk(hilde);
+  EXPECT_EQ(Label(hilde, 0), "Das Feld bewachen");
+  EXPECT_EQ(Label(hilde, 1), "Gesperrt");
+  EXPECT_EQ(hilde->DeclineButton->GetComponentInChildren<Text>()->text, "Jetzt nicht");
+  driver.RunFor(0.3);
+  Shot("dialogue-de.png");
+  PressButton(hilde->DeclineButton.get());
+  EXPECT_FALSE(hilde->IsOpen());
+  EXPECT_TRUE(Person("Brother Anselm")->IsClickable());
+
+  Talk(hilde);
+  Press("Next world");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Frozen North");
+  EXPECT_FALSE(hilde->IsOpen()) << "her dialogue does not follow the player into another world";
+
+  Press("Previous world");
+  Talk(hilde);
+  ASSERT_TRUE(hilde->IsOpen());
+  driver.runtime().LoadSceneNow("Overworld");  // leaving with a dialogue open
+  driver.RunFor(0.2);
+  EXPECT_NE(Person("Hilde"), nullptr);
+}
+
+// Broken people are refused with who and where; the shipped file is read by every scene build.
+TEST(OverworldPeopleContent, BrokenEntriesAreRefusedWithTheirNameAndWorld) {
+  const WorldCollectionContent& worlds = WorldCollectionContent::Load("Overworld/Worlds/Overworld");
+  const WorldContent& marches = worlds.Worlds.front();
+  auto person = [](const char* lines, const char* answers) {
+    return nlohmann::json::parse(std::string(R"([{"Name": "Ruth", "Unit": "u.png", "Portrait": "p.png", "At": [0, 0], "Lines": )") +
+                                 lines + R"(, "Answers": )" + answers + "}]");
+  };
+  const char* two = R"(["a", "b"])";
+  const char* one = R"([{"Puzzle": "01_01_01", "Text": "t"}])";
+  EXPECT_EQ(overworld_scene::ReadCharacters(person(two, one), marches).front().Dialog.AnswerOptions.size(), 1u);
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* answers;
+    const char* says;
+  } cases[] = {
+      {"one line", R"(["a"])", one, "two to four lines"},
+      {"five lines", R"(["a", "b", "c", "d", "e"])", one, "two to four lines"},
+      {"no answer", two, "[]", "one to three"},
+      {"four answers", two,
+       R"([{"Puzzle": "01_01_01", "Text": "t"}, {"Puzzle": "01_01_02", "Text": "t"}, {"Puzzle": "01_01_03", "Text": "t"}, {"Puzzle": "01_01_04", "Text": "t"}])",
+       "one to three"},
+      {"the same puzzle twice", two, R"([{"Puzzle": "01_01_01", "Text": "t"}, {"Puzzle": "01_01_01", "Text": "u"}])",
+       "different answers"},
+      {"another world's puzzle", two, R"([{"Puzzle": "02_01_01", "Text": "t"}])", "\"02_01_01\", which is no puzzle"},
+      {"a lock of another world", two, R"([{"Puzzle": "01_01_02", "SolveToUnlock": "00_01_01", "Text": "t"}])",
+       "\"00_01_01\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      overworld_scene::ReadCharacters(person(c.lines, c.answers), marches);
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("Ruth in Green Marches"), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rb::testing
