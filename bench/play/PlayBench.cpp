@@ -23,6 +23,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
+#include "settings/PlayerOptions.h"
 #include "support/FrameBench.h"
 
 namespace {
@@ -63,6 +64,7 @@ void CaptureFrame(benchmark::State& state, Backend backend) {
   rb::RegisterAllScenes(driver.runtime());
   if (backend != Backend::None) driver.runtime().AddSystem(renderer.get());
   rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
+  rb::PlayerOptions::SetChosenGameMode(rb::GameModes::LocalMultiplayer);
 
   std::vector<double> frames;
   double captureStart = -1;

@@ -15,6 +15,8 @@
 #include "app/ErrorPanel.h"
 #include "app/OnlinePuzzles.h"
 #include "characters/TeamContent.h"
+#include "engine/StockFishAIController.h"
+#include "match/GameManager.h"
 #include "match/MatchRecorder.h"
 #include "menus/CloseGameMenu.h"
 #include "platform/app/Application.h"
@@ -42,7 +44,7 @@ struct Options {
   bool headless = false;
   long frames = 0;  // 0: until the player quits
   std::string userDir;
-  std::string scene = rb::kStartScene;
+  std::string scene;  // empty: the logo, or the match with --mode
   std::string screenshot;
   double settle = 2.0;
   std::string size = "1280x720";
@@ -55,7 +57,26 @@ struct Options {
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
   int maxRounds = 0;
+  std::string mode;     // empty: the set-up screen decides (two players when PlayScene is opened directly)
+  int difficulty = -1;  // -1: the stored one
+  long matches = 0;     // quit after this many finished matches (0: never)
   std::optional<int> fps;  // unset: the stored setting
+};
+
+rb::GameModes ModeFromName(const std::string& name) {
+  if (name == "SinglePlayer") return rb::GameModes::SinglePlayer;
+  if (name == "Simulation") return rb::GameModes::Simulation;
+  return rb::GameModes::LocalMultiplayer;
+}
+
+// Counts finished matches for --matches. The match controller's end event loses its
+// subscribers with the controller, so the counter subscribes again after every scene load.
+struct MatchCounter : rb::Trackable {
+  long finished = 0;
+  void Listen() {
+    rb::GameManager::GameEnded.RemoveAll(this);
+    rb::GameManager::GameEnded.Add(this, [this](rb::Player*) { ++finished; });
+  }
 };
 
 // The teams the content offers, for --help.
@@ -155,12 +176,17 @@ int Run(const Options& options) {
   play.name1 = options.name1;
   play.name2 = options.name2;
   play.maxRounds = options.maxRounds;
-  // A position given for a later match is checked now too: the menus may open the match from it.
-  if (options.scene == "PlayScene" || !options.fen.empty()) {
-    if (std::string problem = rb::CheckPlaySetup(play); !problem.empty()) {
-      rb::Log::Error("{}", problem);
-      return 2;
-    }
+  if (!options.mode.empty()) rb::PlayerOptions::SetChosenGameMode(ModeFromName(options.mode));
+  else if (options.scene == "PlayScene") rb::PlayerOptions::SetChosenGameMode(rb::GameModes::LocalMultiplayer);
+  if (options.difficulty >= 0) rb::PlayerOptions::SetDifficulty(options.difficulty);
+  // The match options hold for the matches the menus start too: refused before any window opens.
+  // The side to move matters only for two people, so it is checked once the mode is known.
+  const bool modeKnown = options.scene == "PlayScene" || !options.mode.empty();
+  if (std::string problem =
+          rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
+      !problem.empty()) {
+    rb::Log::Error("{}", problem);
+    return 2;
   }
 
   gStartup->Mark("match set up");
@@ -200,6 +226,8 @@ int Run(const Options& options) {
   std::unique_ptr<rb::MatchRecorder> recorder;
   if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
 
+  MatchCounter counter;
+  runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
   runtime.LoadSceneNow(options.scene);
   if (sceneFailed()) return failure();
   gStartup->Mark("scene loaded");
@@ -235,11 +263,17 @@ int Run(const Options& options) {
     if (!showingError && sceneFailed()) return failure();
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
+    if (options.matches > 0 && counter.finished >= options.matches) {
+      rb::Log::Info("{} finished matches: closing as asked", counter.finished);
+      break;
+    }
     if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
     if (window) pacer.Wait(window->IsHidden());
   }
+  // A search still thinking is stopped rather than waited for.
+  rb::StockFishAIController::StopSearches();
   recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
   return showingError ? 1 : 0;
@@ -257,7 +291,8 @@ int main(int argc, char** argv) {
   app.Add("--frames", options.frames, "Stop after this many frames (0: run until closed)")
       .NonNegative();
   app.Add("--user-dir", options.userDir, "Folder for saves and logs (default: $XDG_DATA_HOME/runeboard)");
-  app.Add("--scene", options.scene, "The scene to open").ShowDefault();
+  app.Add("--scene", options.scene,
+          "The scene to open: Logo, MainMenu, MatchSetup, PlayScene, Showcase, ... (default: Logo, or PlayScene with --mode)");
   app.Add("--screenshot", options.screenshot,
                  "Write a PNG of the scene once it has settled, then quit unless --frames is given (with --headless: drawn offscreen)");
   app.Add("--settle", options.settle, "Seconds of game time before the screenshot")
@@ -273,14 +308,29 @@ int main(int argc, char** argv) {
   app.Add("--fps", options.fps,
                  "Frames a second at most, for this run (0: no cap; default: the setting, normally the display's rate)")
       .NonNegative();
-  auto* match = "Two-player match (--scene PlayScene)";
+  auto* match = "Match (--scene PlayScene, and the matches started from the menus)";
+  app.Add("--mode", options.mode,
+          "What PlayScene plays: SinglePlayer (you against the computer), LocalMultiplayer (two people), "
+          "Simulation (the computer against itself); opens PlayScene unless --scene says otherwise")
+      .OneOf({"SinglePlayer", "LocalMultiplayer", "Simulation"})
+      .Group(match);
+  app.Add("--difficulty", options.difficulty,
+          "The computer's strength, 0 (gentle) to 100 (full strength, 5 s a move), kept as your preference")
+      .Range(0, 100)
+      .Group(match);
+  app.Add("--matches", options.matches,
+          "Close the game after this many finished matches (a simulation starts the next one by itself)")
+      .Positive()
+      .Group(match);
   app.Add("--team1", options.team1, "Team of player 1 (default: Human Kingdom)").Group(match);
   app.Add("--team2", options.team2, "Team of player 2 (default: Undead Legion)").Group(match);
   app.Add("--orientation", options.orientation,
                  "Board orientation, stored as your preference: JRPG (White on the left) or Classic (player 1 at the bottom)")
       .OneOf({"JRPG", "Classic"})
       .Group(match);
-  app.Add("--fen", options.fen, "Start from this position (a FEN with White to move) instead of the normal start").Group(match);
+  app.Add("--fen", options.fen,
+          "Start from this position instead of the normal start (any mode; two people start with White to move)")
+      .Group(match);
   auto nameCheck = [](std::string& name) {
     return rb::PlayerOptions::NameFits(name)
                ? std::string()
@@ -301,6 +351,7 @@ int main(int argc, char** argv) {
           "Append every finished match to this file as PGN (a match left unfinished is recorded with the result *)");
   app.Footer([] { return TeamList(); });
   if (auto exit = app.Parse(argc, argv)) return *exit;
+  if (options.scene.empty()) options.scene = options.mode.empty() ? rb::kStartScene : "PlayScene";
 
   startup.Mark("command line parsed");
   try {

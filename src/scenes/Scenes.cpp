@@ -12,6 +12,8 @@ void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Logo", [] { BuildLogo(); });
   runtime.RegisterScene("ChooseDirectionScene", [] { BuildChooseDirection(); });
   runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
+  runtime.RegisterScene("MainMenu", [] { BuildMainMenu(); });
+  runtime.RegisterScene("MatchSetup", [] { BuildMatchSetup(); });
 }
 
 }  // namespace rb

@@ -15,11 +15,13 @@ inline constexpr const char* kStartScene = "Logo";
 
 // Builders (called through the registry; exposed for tests and tools).
 void BuildShowcase();
-void BuildPlayScene();  // PlayScene.h: PlaySetup says what it plays
+void BuildPlayScene();  // play/PlayScene.h: PlaySetup says what it plays, PlayerOptions::ChosenGameMode how
 // A world scene: "Overworld" or "Frontier", by its entry in data/content/overworld/scene.json.
 void BuildOverworldScene(const std::string& content);
 void BuildLogo();
 void BuildChooseDirection();
 void BuildTutorial();
+void BuildMainMenu();   // mainmenu/: data/content/mainmenu/mainmenu.json
+void BuildMatchSetup(); // matchsetup/: data/content/matchsetup/matchsetup.json
 
 }  // namespace rb

@@ -37,6 +37,7 @@ class PlayWorld : public ::testing::Test, public BoardQueries {
   void Open(PlaySetup setup, const std::string& orientation = "JRPG") {
     PlayerOptions::SetBoardOrientation(orientation);
     PlaySetup::Current() = std::move(setup);
+    PlayerOptions::SetChosenGameMode(GameModes::LocalMultiplayer);  // what the menus choose for two people
     journal = std::make_unique<MatchJournal>();  // the old one's subscriptions lapse with it
     driver.runtime().LoadSceneNow("PlayScene");
     journal->Listen();

@@ -49,6 +49,30 @@ grep -q '\[Result "1/2-1/2"\]' "$user/games.pgn" || fail "no drawn record: $(cat
 grep -q '\[Termination "dead position"\]' "$user/games.pgn" || fail "no termination in the record"
 grep -q '\[White "Ada"\]' "$user/games.pgn" || fail "no name in the record"
 
+for bad in "--difficulty 101" "--difficulty -1" "--mode Nonsense" "--matches 0"; do
+  # shellcheck disable=SC2086
+  msg=$("$bin" $bad --headless --frames 1 --user-dir "$user" 2>&1); code=$?
+  [ $code -ne 0 ] || fail "$bad was accepted"
+  grep -q -- "${bad%% *}" <<<"$msg" || fail "the message for $bad does not name the option: $msg"
+  [ "$(grep -c . <<<"$msg")" -le 2 ] || fail "more than one message for $bad: $msg"
+done
+
+msg=$("$bin" --scene MainMenu --headless --frames 2 --user-dir "$user" 2>&1) || fail "the main menu headless: $msg"
+grep -q 'scene "MainMenu" opened' <<<"$msg" || fail "--scene MainMenu did not open it: $msg"
+msg=$("$bin" --mode SinglePlayer --headless --frames 2 --user-dir "$user" 2>&1) || fail "--mode alone: $msg"
+grep -q 'scene "PlayScene" opened' <<<"$msg" || fail "--mode does not open the match: $msg"
+
+"$bin" --mode SinglePlayer --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" --headless --frames 30 --user-dir "$user" >/dev/null 2>&1 \
+  || fail "against the computer a position with Black to move is yours to play as Black"
+msg=$("$bin" --headless --frames 1 --user-dir "$user" --fen "8/8/8/8/8/8/8/8 w - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "a position without kings for the menus' matches gave exit code $code"
+
+# Two simulated matches back to back, then the game closes by itself.
+msg=$(timeout 120 "$bin" --mode Simulation --fen "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1" --difficulty 60 --matches 2 \
+  --headless --user-dir "$user" 2>&1); code=$?
+[ $code -eq 0 ] || fail "the simulation run ended with $code: $msg"
+grep -q "2 finished matches" <<<"$msg" || fail "the simulation run did not count two matches: $msg"
+
 shot="$out/play-command-line.png"
 rm -f "$shot"
 "$bin" --scene PlayScene --headless --screenshot "$shot" --settle 1.0 --user-dir "$user" \

@@ -17,6 +17,7 @@
 #include "scenes/play/PlayBuilders.h"
 #include "scenes/play/PlayLook.h"
 #include "scenes/play/PromotionPortraits.h"
+#include "scenes/play/SimulationLoop.h"
 #include "settings/UIData.h"
 
 namespace rb::play {
@@ -61,6 +62,7 @@ struct GameOverParts {
   Text* text = nullptr;
   Text* reason = nullptr;
   Button* playAgain = nullptr;
+  Button* mainMenu = nullptr;
 };
 
 // See-through, so the final position stays readable behind it.
@@ -75,8 +77,10 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
   parts.reason = ui::MakeText(over.content, "Game over reason", "", 18, {520, 50}, {0, -132}, TextAnchor::MiddleCenter,
                               {0.5f, 1});
   parts.reason->color = ui::kParchment;
-  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {0, 26}, "ui.button.large",
+  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {-115, 26}, "ui.button.large",
                                    {0.5f, 0});
+  parts.mainMenu = ui::MakeButton(over.content, "Game over main menu", Tr("MainMenuButton"), {210, 44}, {115, 26},
+                                  "ui.button.large", {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;
     s.headline = parts.text;
@@ -151,11 +155,12 @@ MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, V
 
 void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
   Transform* c = &canvas;
-  // In-game menu: surrender and restart.
-  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {430, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
-  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-142, 0});
-  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-5, 0});
-  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {135, 0});
+  // In-game menu: scene speed, surrender, restart, back to the main menu.
+  MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {570, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-212, 0});
+  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-75, 0});
+  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {65, 0});
+  Button* mainMenu = ui::MakeButton(ingame.content, "Main menu", Tr("MainMenuButton"), {132, 38}, {205, 0});
 
   MenuPanel promo = MakeMenuPanel(c, "Promotion", {600, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
   TradePieceMenu* trade = MakePromotionChoice(promo);
@@ -204,6 +209,9 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
   restart->OnClick.Add(controls, &MatchControls::AskRetry);
   speed->OnClick.Add(controls, &MatchControls::CycleSpeed);
   gameOver.playAgain->OnClick.Add(controls, &MatchControls::Retry);
+  mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  gameOver.mainMenu->OnClick.Add(controls, &MatchControls::ToMainMenu);
+  canvas.gameObject()->AddComponent<SimulationLoop>([&](SimulationLoop& s) { s.controls = controls; });
 
   MakeFade(canvas);
 }

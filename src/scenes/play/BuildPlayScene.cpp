@@ -7,6 +7,8 @@
 #include "audio/StopAllOtherAudioSources.h"
 #include "characters/SceneSpeed.h"
 #include "characters/TeamContent.h"
+#include "engine/OpponentNames.h"
+#include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
 #include "match/Player.h"
@@ -31,6 +33,7 @@ GameManager* BuildMatch(GameObject& root) {
   GameObject* matchObj = GameObject::Create("GameManager", root.transform());
   auto* gm = matchObj->AddComponent<GameManager>([](GameManager& g) {
     g.PlayerPrefab = Template("Player", [](GameObject& go) { go.AddComponent<Player>(); });
+    g.AIController = Template("Computer", [](GameObject& go) { go.AddComponent<StockFishAIController>(); });
     g.BoardPrefab = PlayBoardTemplate();
   });
   matchObj->AddComponent<MaxRounds>();
@@ -40,6 +43,14 @@ GameManager* BuildMatch(GameObject& root) {
 }
 
 namespace {
+
+// The modes this scene plays; a puzzle needs the overworld, so anything else is a match for two.
+GameModes PlayedMode() {
+  GameModes mode = PlayerOptions::ChosenGameMode();
+  if (mode == GameModes::SinglePlayer || mode == GameModes::Simulation || mode == GameModes::LocalMultiplayer) return mode;
+  Log::Info("PlayScene plays no puzzles (they are played on the overworld): a match for two players instead");
+  return GameModes::LocalMultiplayer;
+}
 
 // The record of a match with the chosen position and teams, and the players' choices for it.
 std::unique_ptr<Puzzle> MakeRecord(const PlaySetup& setup, PieceCollection* team1, PieceCollection* team2) {
@@ -51,7 +62,7 @@ std::unique_ptr<Puzzle> MakeRecord(const PlaySetup& setup, PieceCollection* team
   record->PiecesP2 = team2;
   record->PiecesP1Name = team1->AssetName();
   record->PiecesP2Name = team2->AssetName();
-  PlayerOptions::SetChosenGameMode(GameModes::LocalMultiplayer);
+  PlayerOptions::SetChosenGameMode(PlayedMode());
   PlayerOptions::SetChosenPuzzle(record.get());
   PlayerOptions::SetChosenTeamP1(team1);
   PlayerOptions::SetChosenTeamP2(team2);
@@ -59,6 +70,9 @@ std::unique_ptr<Puzzle> MakeRecord(const PlaySetup& setup, PieceCollection* team
   PlayerOptions::SetPlayerWinsAfterRoundsEnd(false);
   if (!setup.name1.empty()) PlayerOptions::SetNameP1(setup.name1);
   if (!setup.name2.empty()) PlayerOptions::SetNameP2(setup.name2);
+  // The computer goes by the name of its level.
+  else if (PlayerOptions::ChosenGameMode() != GameModes::LocalMultiplayer)
+    PlayerOptions::SetNameP2(std::string(OpponentNames::NameAt(PlayerOptions::Difficulty())));
   return record;
 }
 
@@ -77,7 +91,7 @@ MenueState* LoadMenuStates() {
 void BuildPlayScene() {
   using namespace play;
   PlaySetup& setup = PlaySetup::Current();
-  if (std::string problem = CheckPlaySetup(setup); !problem.empty()) throw std::runtime_error(problem);
+  if (std::string problem = CheckPlaySetup(setup, PlayedMode()); !problem.empty()) throw std::runtime_error(problem);
   PieceCollection* team1 = teams::FindTeam(setup.team1);
   PieceCollection* team2 = teams::FindTeam(setup.team2);
   teams::EnsureArt();

@@ -5,6 +5,7 @@
 #include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/MatchComponents.h"
+#include "match/Player.h"
 #include "match/Tile.h"
 #include "menus/IngameMenu.h"
 #include "menus/TradePieceMenu.h"
@@ -30,11 +31,14 @@ class MatchControls : public Behaviour {
   // Shown while one of the dialogs' contents is: the question, the leave dialog.
   Ref<GameObject> shade;
   Ref<GameObject> dialogs[2];
+  static constexpr const char* kMainMenuScene = "MainMenu";
 
   void Retry() {
     if (_retrying || !gm) return;
     gm->RetryGame();
   }
+  // The scene goes, and with it the match (a search still running finds nobody to tell).
+  void ToMainMenu() { Runtime::Get().LoadScene(kMainMenuScene); }
   // The in-game Restart: a match under way is given up, so it asks first.
   void AskRetry() {
     if (_retrying || !gm) return;
@@ -62,7 +66,8 @@ class MatchControls : public Behaviour {
     PlayerOptions::SetSceneSpeed(next);
   }
   bool CanSurrender() const {
-    if (_retrying || GameManagerData::GameIsPaused || !GameManager::ActivePlayer() || !gm || !gm->GetBoard()) return false;
+    Player* active = GameManager::ActivePlayer();
+    if (_retrying || GameManagerData::GameIsPaused || !active || !active->IsHuman() || !gm || !gm->GetBoard()) return false;
     for (Tile* t : gm->GetBoard()->Tiles())
       if (t->IsClickable) return true;
     return false;

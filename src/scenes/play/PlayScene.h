@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "settings/GameModes.h"
+
 namespace rb {
 
 inline constexpr const char* kStandardStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -29,8 +31,9 @@ struct PlaySetup {
 };
 
 // Checks a setup before the scene is loaded: "" when it can be played, else what is wrong
-// (an unknown team with the names there are, or a position that is no FEN with both kings).
-std::string CheckPlaySetup(const PlaySetup& setup);
+// (an unknown team with the names there are, a position that is no FEN with both kings, or
+// one with Black to move for two people, whose match always starts with White).
+std::string CheckPlaySetup(const PlaySetup& setup, GameModes mode = GameModes::LocalMultiplayer);
 
 // Whether the interface stacks the plates above the board (narrow windows) for this size.
 bool PlayLayoutStacked(int width, int height);

@@ -14,7 +14,7 @@ PlaySetup& PlaySetup::Current() {
 
 bool PlayLayoutStacked(int width, int height) { return height > 0 && static_cast<float>(width) / height < 1.25f; }
 
-std::string CheckPlaySetup(const PlaySetup& setup) {
+std::string CheckPlaySetup(const PlaySetup& setup, GameModes mode) {
   auto known = [] {
     std::string names;
     for (const teams::TeamInfo& t : teams::ListTeams()) names += (names.empty() ? "\"" : ", \"") + t.teamName + "\"";
@@ -25,7 +25,9 @@ std::string CheckPlaySetup(const PlaySetup& setup) {
   if (!setup.fen.empty()) {
     if (auto reason = CheckPosition(setup.fen)) return fmt::format("--fen \"{}\" is refused: {}", setup.fen, *reason);
     // The match controller lets White begin every two-player match, whatever the FEN says.
-    if (FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(setup.fen) != PlayerColors::WhitePlayer)
+    // Against the computer the person takes the side to move, so Black is fine there.
+    if (mode == GameModes::LocalMultiplayer &&
+        FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(setup.fen) != PlayerColors::WhitePlayer)
       return fmt::format("\"{}\" has Black to move, but a two-player match starts with White: give a position with \"w\"",
                          setup.fen);
   }
