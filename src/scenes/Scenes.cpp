@@ -14,6 +14,7 @@ void RegisterAllScenes(Runtime& runtime) {
   runtime.RegisterScene("Tutorial", [] { BuildTutorial(); });
   runtime.RegisterScene("MainMenu", [] { BuildMainMenu(); });
   runtime.RegisterScene("MatchSetup", [] { BuildMatchSetup(); });
+  runtime.RegisterScene("EngineTestBoard", [] { BuildEngineTestBoard(); });
 }
 
 }  // namespace rb
