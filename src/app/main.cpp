@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "app/ErrorPanel.h"
+#include "app/OnlinePuzzles.h"
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
@@ -24,6 +26,7 @@
 #include "platform/core/Paths.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
+#include "platform/online/HttpClient.h"
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
@@ -98,7 +101,9 @@ bool TextFieldHasFocus() {
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+  int used = 0;
+  return std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &used) == 2 && used == static_cast<int>(text.size()) &&
+         w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -126,6 +131,12 @@ int Run(const Options& options) {
     auto settings = rb::OnlineSettings::FromEnvironment();
     settings.endpoint = options.onlineUrl;
     rb::OnlineServices::Configure(settings);
+  }
+  if (std::string endpoint = rb::OnlineServices::Settings().endpoint;
+      !endpoint.empty() && !rb::HttpClient::IsHttpAddress(endpoint)) {
+    rb::Log::Error("The online address \"{}\" is refused: only http:// and https:// addresses are used",
+                   rb::HttpClient::Redacted(endpoint));
+    return 2;
   }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
@@ -206,12 +217,30 @@ int Run(const Options& options) {
   rb::PreLoader::Execute();
   if (!options.language.empty()) rb::Localization::SetLanguage(options.language);
 
+  // The puzzle seasons of an online endpoint live across scenes.
+  if (rb::OnlineServices::IsEnabled()) rb::StartRemotePuzzleService();
+
+  // A scene that cannot be built is an error: a run without a player ends with the words; a
+  // window shows them on a plain panel with a way out.
+  const bool unattended = options.headless || shooting;
+  bool showingError = false;
+  auto sceneFailed = [&]() -> bool {
+    const std::string& error = runtime.SceneError();
+    if (error.empty()) return false;
+    if (unattended || showingError) return true;
+    showingError = true;
+    rb::ShowErrorPanel(runtime, fmt::format("The scene \"{}\" cannot be built", runtime.ActiveSceneName()), error);
+    return !runtime.SceneError().empty();
+  };
+  auto failure = [] { return 1; };  // the runtime has said which scene and why
+
   std::unique_ptr<rb::MatchRecorder> recorder;
   if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
 
   MatchCounter counter;
   runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
   runtime.LoadSceneNow(options.scene);
+  if (sceneFailed()) return failure();
   gStartup->Mark("scene loaded");
 
   // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.
@@ -242,6 +271,7 @@ int Run(const Options& options) {
     // a scene without one closes. Not while Escape ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (!showingError && sceneFailed()) return failure();
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
     if (options.matches > 0 && counter.finished >= options.matches) {
@@ -259,7 +289,7 @@ int Run(const Options& options) {
   rb::StockFishAIController::StopSearches();
   recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
-  return 0;
+  return showingError ? 1 : 0;
 }
 
 }  // namespace

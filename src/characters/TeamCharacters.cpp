@@ -246,7 +246,7 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   if (!animations.is_object()) anims.Fail("\"animations\" maps state names to animations");
   for (auto& [state, value] : animations.items()) {
     (void)value;
-    if (std::none_of(states.begin(), states.end(), [&](const StateKind& s) { return state == s.name; }))
+    if (std::none_of(states.begin(), states.end(), [&name = state](const StateKind& s) { return name == s.name; }))
       anims.Fail(fmt::format("\"{}\" is no state of a {} (its states: Idle, Walk, Attack, GetHit, Die{})", state, kind,
                              knight ? ", TeleportFrom, TeleportTo" : ""));
   }

@@ -11,6 +11,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/PositionCheck.h"
 
 namespace rb {
 namespace {
@@ -30,21 +31,8 @@ std::string SquareName(int square) { return {static_cast<char>('a' + square % 8)
 
 bool HasText(const Ref<TextInput>& field) { return field && !field->GetText().empty(); }
 
-// Why a position cannot be played from, or nothing when it can: one king a side, every piece
-// a known letter on the board.
-std::optional<std::string> PositionRefusal(const std::string& fen) {
-  auto collection = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(fen);
-  if (!collection || collection->StartPositionList().empty()) return "the position has no pieces";
-  int kings[2] = {0, 0};
-  for (const StartPos& p : collection->StartPositionList()) {
-    const BoardPosition at = p.PositionNumber();
-    if (p.PieceType() == PieceTypes::None) return "the position has a letter that names no piece";
-    if (at.x < 0 || at.x > 7 || at.y < 0 || at.y > 7) return "the position has a piece off the board";
-    if (p.PieceType() == PieceTypes::King) ++kings[static_cast<int>(p.Color())];
-  }
-  if (kings[0] != 1 || kings[1] != 1) return "the position needs exactly one king of each colour";
-  return std::nullopt;
-}
+// Why a position cannot be played from, or nothing when it can: the one check of every position.
+std::optional<std::string> PositionRefusal(const std::string& fen) { return CheckPosition(fen); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ grep -q '"Elvish Host"' <<<"$msg" || fail "the message does not list the teams: 
 
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "8/8/8/8/8/8/8/8 w - - 0 1" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a position without kings gave exit code $code"
-grep -q "no position to play from" <<<"$msg" || fail "no message about the position: $msg"
+grep -q "White has no king" <<<"$msg" || fail "no message about the position: $msg"
 
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"

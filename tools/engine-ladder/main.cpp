@@ -149,6 +149,13 @@ int RunLevelMatches(LevelOptions o) {
   for (auto& w : workers) w.join();
   PrintLevelTable(o, pairings, schedule,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60.0);
+  // A table of failures is no result: say so and fail.
+  const auto failed = std::count_if(schedule.begin(), schedule.end(), [](const LevelGame& g) { return g.outcome.whiteScore < 0; });
+  if (!schedule.empty() && failed == static_cast<long>(schedule.size())) {
+    std::cerr << "engine-ladder: every game failed (" << schedule.front().outcome.reason
+              << "); is the engine installed? (--engine or RUNEBOARD_STOCKFISH)\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -173,6 +180,10 @@ int RunRating(RatingPlan plan, int bandCount, const std::string& out) {
     std::printf("%3d-%-3d  %5.0f  %4.0f  %5d%s\n", r.band.from, r.band.to, r.elo, r.error, r.games,
                 r.extrapolated ? "  (extrapolated)" : "");
   std::printf("%zu games, %d without a result, %.1f minutes\n", run.games.size(), run.failed, run.minutes);
+  if (run.failed > 0 && run.failed == static_cast<int>(run.games.size())) {
+    std::cerr << "engine-ladder: every game failed; is the engine installed? (--engine or RUNEBOARD_STOCKFISH)\n";
+    return 1;
+  }
   if (out.empty()) {
     std::fputs(json.c_str(), stdout);
     return 0;
