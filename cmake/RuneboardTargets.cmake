@@ -1,10 +1,15 @@
 # Helpers shared by every CMakeLists.txt of the project.
 
 # Strict warnings for our own code; third-party headers come in as SYSTEM includes. They are
-# errors only with RUNEBOARD_WERROR: other compilers than ours warn where nothing is wrong.
+# errors only with RUNEBOARD_WERROR: other compilers than ours warn where nothing is wrong. The
+# fuzz build uses clang, whose warning set differs: there only -Wall -Wextra.
 function(runeboard_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Wno-missing-field-initializers $<$<BOOL:${RUNEBOARD_WERROR}>:-Werror>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+      -Wnon-virtual-dtor -Wno-missing-field-initializers $<$<BOOL:${RUNEBOARD_WERROR}>:-Werror>)
+  endif()
 endfunction()
 
 # runeboard_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])

@@ -12,16 +12,21 @@
 #include <string>
 #include <thread>
 
+#include "app/ErrorPanel.h"
+#include "app/OnlinePuzzles.h"
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
 #include "match/MatchRecorder.h"
 #include "menus/CloseGameMenu.h"
+#include "menus/PreLoader.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
+#include "platform/online/HttpClient.h"
 #include "platform/online/OnlineServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
@@ -32,6 +37,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/common/PanelKeys.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
 
@@ -50,6 +56,7 @@ struct Options {
   std::string dataDir;
   std::string prefsFile;
   std::string onlineUrl;
+  std::string language;
   std::string record;  // PGN file every finished match is appended to
   // PlayScene
   std::string team1, team2, orientation, fen, name1, name2;
@@ -94,7 +101,9 @@ bool TextFieldHasFocus() {
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+  int used = 0;
+  return std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &used) == 2 && used == static_cast<int>(text.size()) &&
+         w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -122,6 +131,12 @@ int Run(const Options& options) {
     auto settings = rb::OnlineSettings::FromEnvironment();
     settings.endpoint = options.onlineUrl;
     rb::OnlineServices::Configure(settings);
+  }
+  if (std::string endpoint = rb::OnlineServices::Settings().endpoint;
+      !endpoint.empty() && !rb::HttpClient::IsHttpAddress(endpoint)) {
+    rb::Log::Error("The online address \"{}\" is refused: only http:// and https:// addresses are used",
+                   rb::HttpClient::Redacted(endpoint));
+    return 2;
   }
   if (!options.artDir.empty()) rb::ArtLibrary::Get().SetRoot(options.artDir);
   rb::Log::Info("Runeboard {} starting", RUNEBOARD_VERSION);
@@ -184,7 +199,9 @@ int Run(const Options& options) {
   bool shooting = !options.screenshot.empty();
   if (!options.headless) {
     // Screenshots want every frame drawn at once, so no waiting for the display.
-    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, options.fullScreen});
+    // Full screen as asked for, or as the player left it in the options.
+    bool fullScreen = options.fullScreen || rb::Preferences::Get(rb::keys::FullScreen) != 0;
+    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, fullScreen});
     renderer = rb::SceneRenderer::ForWindow(window->Renderer());
   } else if (shooting) {
     renderer = rb::SceneRenderer::Offscreen(width, height);
@@ -195,12 +212,35 @@ int Run(const Options& options) {
   rb::InputSystem input(&runtime);
   if (renderer) runtime.AddSystem(renderer.get());
 
+  // The objects every scene shares (language, pointer), then the language asked for, which the
+  // language start-up keeps as the player's choice.
+  rb::PreLoader::Execute();
+  if (!options.language.empty()) rb::Localization::SetLanguage(options.language);
+
+  // The puzzle seasons of an online endpoint live across scenes.
+  if (rb::OnlineServices::IsEnabled()) rb::StartRemotePuzzleService();
+
+  // A scene that cannot be built is an error: a run without a player ends with the words; a
+  // window shows them on a plain panel with a way out.
+  const bool unattended = options.headless || shooting;
+  bool showingError = false;
+  auto sceneFailed = [&]() -> bool {
+    const std::string& error = runtime.SceneError();
+    if (error.empty()) return false;
+    if (unattended || showingError) return true;
+    showingError = true;
+    rb::ShowErrorPanel(runtime, fmt::format("The scene \"{}\" cannot be built", runtime.ActiveSceneName()), error);
+    return !runtime.SceneError().empty();
+  };
+  auto failure = [] { return 1; };  // the runtime has said which scene and why
+
   std::unique_ptr<rb::MatchRecorder> recorder;
   if (!options.record.empty()) recorder = std::make_unique<rb::MatchRecorder>(options.record);
 
   MatchCounter counter;
   runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
   runtime.LoadSceneNow(options.scene);
+  if (sceneFailed()) return failure();
   gStartup->Mark("scene loaded");
 
   // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.
@@ -227,17 +267,20 @@ int Run(const Options& options) {
       last = now;
     }
     if (shooting && frame == settleFrames) renderer->RequestScreenshot(options.screenshot);
-    // Escape asks the scene's leave dialog; a scene without one closes. Not while Escape ends
-    // the editing of a text field.
+    // Escape closes the top panel (help, options, credits), or else asks the scene's leave dialog;
+    // a scene without one closes. Not while Escape ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (!showingError && sceneFailed()) return failure();
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
     if (options.matches > 0 && counter.finished >= options.matches) {
       rb::Log::Info("{} finished matches: closing as asked", counter.finished);
       break;
     }
-    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::CloseGameMenu::DispatchEscape()) break;
+    if (window && rb::Input::GetKeyDown(rb::Key::Escape) && !editingText && !rb::panels::HandleEscape() &&
+        !rb::CloseGameMenu::DispatchEscape())
+      break;
     // After the screenshot the game quits, unless --frames asks it to go on.
     if (shooting && frame >= settleFrames && options.frames == 0) break;
     if (window) pacer.Wait(window->IsHidden());
@@ -246,7 +289,7 @@ int Run(const Options& options) {
   rb::StockFishAIController::StopSearches();
   recorder.reset();  // a match still under way is recorded as unfinished
   rb::Log::Info("Runeboard closed after {:.1f} s", runtime.TimeSinceStart());
-  return 0;
+  return showingError ? 1 : 0;
 }
 
 }  // namespace
@@ -278,6 +321,8 @@ int main(int argc, char** argv) {
   app.Add("--fps", options.fps,
                  "Frames a second at most, for this run (0: no cap; default: the setting, normally the display's rate)")
       .NonNegative();
+  app.Add("--language", options.language, "The language of every text, kept as your choice: English or German")
+      .OneOf({"English", "German"});
   auto* match = "Match (--scene PlayScene, and the matches started from the menus)";
   app.Add("--mode", options.mode,
           "What PlayScene plays: SinglePlayer (you against the computer), LocalMultiplayer (two people), "

@@ -42,7 +42,8 @@ void SoundeffectController::PlaySound() {
   LogAndPassOn("SoundeffectController.PlaySound", [&] {
     if (!audi) return;
     if (uiData && uiData->GetHasRandomizedSounds()) audi->SetPitch(Random::Range(1.0f, 1.5f));
-    audi->SetVolume(1.0f);
+    // At the player's sound-effect volume: a full-volume start would ignore the setting.
+    audi->SetVolume(PlayerOptions::SoundFXVolume());
     audi->Play();
     StartSequence(FadeOut());
   });

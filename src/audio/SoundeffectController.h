@@ -1,5 +1,5 @@
-// The one-clip transition sound of a menu or panel: plays at full volume and fades out
-// after `Soundlength` seconds in all.
+// The one-clip transition sound of a menu or panel: starts at the sound-effect volume and fades
+// out after `Soundlength` seconds in all.
 #pragma once
 
 #include <memory>

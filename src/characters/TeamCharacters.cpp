@@ -58,7 +58,13 @@ struct CharacterRecipe {
   MaterialPtr light, dark;
   Template spell, arrow, marker;
   std::shared_ptr<AnimatorController> sparkle;
+  PieceTypes kind = PieceTypes::None;
 };
+
+teams::CharacterExtra& Extra() {
+  static teams::CharacterExtra extra;
+  return extra;
+}
 
 void BuildCharacter(GameObject& root, const CharacterRecipe& r) {
   root.SetName(r.objectName);
@@ -91,6 +97,7 @@ void BuildCharacter(GameObject& root, const CharacterRecipe& r) {
     });
     sparkle->AddComponent<Animator>([&](Animator& a) { a.SetController(r.sparkle); });
   }
+  if (Extra()) Extra()(*body, r.kind);
 
   auto common = [&](ChessPiece& c) {
     c.MoveSpeed = r.moveSpeed;
@@ -202,6 +209,8 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   auto recipe = std::make_shared<CharacterRecipe>();
   recipe->objectName = team.TeamName + " " + kind;
   recipe->kindClass = cls;
+  for (std::size_t i = 0; i < std::size(kKinds); ++i)
+    if (kind == kKinds[i]) recipe->kind = kKindTypes[i];
   recipe->moveSpeed = Number(piece, "MoveSpeed", 2.0f, at);
   if (recipe->moveSpeed <= 0) at.Fail("\"MoveSpeed\" must be positive");
   recipe->body = {Pair(piece, "offset", {0, 0.12f}, at), Number(piece, "scale", 1.0f, at)};
@@ -237,7 +246,7 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   if (!animations.is_object()) anims.Fail("\"animations\" maps state names to animations");
   for (auto& [state, value] : animations.items()) {
     (void)value;
-    if (std::none_of(states.begin(), states.end(), [&](const StateKind& s) { return state == s.name; }))
+    if (std::none_of(states.begin(), states.end(), [&name = state](const StateKind& s) { return name == s.name; }))
       anims.Fail(fmt::format("\"{}\" is no state of a {} (its states: Idle, Walk, Attack, GetHit, Die{})", state, kind,
                              knight ? ", TeleportFrom, TeleportTo" : ""));
   }
@@ -257,6 +266,8 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
 }
 
 }  // namespace teamfile
+
+void teams::SetCharacterExtra(CharacterExtra extra) { teamfile::Extra() = std::move(extra); }
 
 // ---------------------------------------------------------------- the ring
 

@@ -24,6 +24,7 @@
 // under its feet) and, for knights, "Sparkle".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rules/ChessTypes.h"
 
 namespace rb {
 
@@ -80,6 +82,12 @@ void EnsureArt();
 
 // "Human Kingdom" and "humankingdom" alike.
 std::string Canonical(std::string_view name);
+
+// Extra parts every character made from team content carries, added by the layers above (the
+// scenes give each its help symbol): called with the character's body (the object with its
+// sprite renderer) and its kind, each time a character is built.
+using CharacterExtra = std::function<void(GameObject& body, PieceTypes kind)>;
+void SetCharacterExtra(CharacterExtra extra);
 
 }  // namespace teams
 }  // namespace rb

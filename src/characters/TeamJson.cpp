@@ -119,7 +119,7 @@ std::vector<SoundEffect> SoundTable(const json& piece, const Where& at) {
                                                        {"Die", PieceSounds::Die},       {"GetHit", PieceSounds::GetHit},
                                                        {"Teleport", PieceSounds::Teleport}};
   for (auto& [key, value] : s.items()) {
-    auto it = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return key == k.first; });
+    auto it = std::find_if(std::begin(kinds), std::end(kinds), [&name = key](auto& k) { return name == k.first; });
     if (it == std::end(kinds)) here.Fail(fmt::format("\"{}\" is no kind of sound (Attack, Walk, Die, GetHit, Teleport)", key));
     out.push_back({it->second, SoundOf(value, here.Into(key))});
   }

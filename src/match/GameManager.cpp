@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/PositionCheck.h"
 #include "positions/StartpositionCollection.h"
 #include "positions/catalogue/Puzzle.h"
 #include "settings/PlayerOptions.h"
@@ -60,6 +61,8 @@ void GameManager::InitGameManager() {
     if (!_boardScript) throw std::runtime_error("the board template has no Board");
 
     SetColorsFromFEN();
+    if (auto reason = CheckPosition(PlayerOptions::ChosenPuzzle()->FEN))
+      throw std::runtime_error(fmt::format("the position \"{}\" is refused: {}", PlayerOptions::ChosenPuzzle()->FEN, *reason));
     _startPositions = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(
         PlayerOptions::ChosenPuzzle()->FEN);
     if (!_startPositions) throw std::runtime_error("the chosen record's FEN is empty");

@@ -53,7 +53,10 @@ std::unique_ptr<MenueState> MenueState::FromJson(const nlohmann::json& entry, co
   std::vector<std::string> open;
   if (entry.contains("open")) {
     if (!entry["open"].is_array()) source.Error("\"open\" must be a list of panel names");
-    open = entry["open"].get<std::vector<std::string>>();
+    for (const auto& panel : entry["open"]) {
+      if (!panel.is_string()) source.Error("\"open\" must be a list of panel names");
+      open.push_back(panel.get<std::string>());
+    }
   }
   std::map<std::string, bool*, std::less<>> flags{
       {"LeaveGameMenu", &state->_closeGameMenu},   {"StarCounter", &state->_starCounter},
@@ -69,8 +72,10 @@ std::unique_ptr<MenueState> MenueState::FromJson(const nlohmann::json& entry, co
     *it->second = true;
   }
   if (entry.contains("transitions")) {
+    if (!entry["transitions"].is_array()) source.Error("\"transitions\" must be a list");
     for (const auto& t : entry["transitions"]) {
-      if (!t.contains("on") || !t["on"].is_string()) source.Error("a transition needs \"on\" (an action name)");
+      if (!t.is_object() || !t.contains("on") || !t["on"].is_string())
+        source.Error("a transition needs \"on\" (an action name)");
       auto action = ActionNames().find(t["on"].get<std::string>());
       if (action == ActionNames().end()) source.Error("unknown action \"" + t["on"].get<std::string>() + "\"");
       std::string target = t.contains("to") && t["to"].is_string() ? t["to"].get<std::string>() : "";

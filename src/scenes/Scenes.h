@@ -23,5 +23,6 @@ void BuildChooseDirection();
 void BuildTutorial();
 void BuildMainMenu();   // mainmenu/: data/content/mainmenu/mainmenu.json
 void BuildMatchSetup(); // matchsetup/: data/content/matchsetup/matchsetup.json
+void BuildEngineTestBoard();  // enginetestboard/: data/content/enginetestboard/look.json
 
 }  // namespace rb

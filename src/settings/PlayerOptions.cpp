@@ -6,6 +6,9 @@
 namespace rb {
 
 void PlayerOptions::InitOptions() {
+  // The mutes are kept in the store too, so a muted game stays muted after a restart.
+  musicMuted_ = Preferences::Get(keys::MusicMuted) != 0;
+  soundFXMuted_ = Preferences::Get(keys::SoundFXMuted) != 0;
   SetMusicVolume(Preferences::Get(keys::MusicVolume));
   SetSoundFXVolume(Preferences::Get(keys::SoundFXVolume));
   if (Preferences::Get(keys::FirstStart) != 0) return;
@@ -60,11 +63,13 @@ void PlayerOptions::SetSoundFXVolume(float volume) {
 
 void PlayerOptions::SetMusicMuted(bool muted) {
   musicMuted_ = muted;
+  Preferences::Set(keys::MusicMuted, muted ? 1 : 0);
   MusicMutedChanged.Raise();
 }
 
 void PlayerOptions::SetSoundFXMuted(bool muted) {
   soundFXMuted_ = muted;
+  Preferences::Set(keys::SoundFXMuted, muted ? 1 : 0);
   SoundFXMutedChanged.Raise();
 }
 

@@ -35,7 +35,7 @@ class PlayerOptions {
  public:
   PlayerOptions() = delete;
 
-  // Restores the stored volumes; on the very first start sets music 0.2 and effects 0.3.
+  // Restores the stored volumes and mutes; on the very first start sets music 0.2 and effects 0.3.
   // Every volume goes through its setter (stored, event raised).
   static void InitOptions();
 
@@ -84,6 +84,7 @@ class PlayerOptions {
   static float SoundFXVolume() { return soundFXVolume_; }
   static void SetSoundFXVolume(float volume);
 
+  // Memory, kept in the store as well ("MusicMuted", "SoundFXMuted"); InitOptions restores them.
   static bool MusicMuted() { return musicMuted_; }
   static void SetMusicMuted(bool muted);
   static bool SoundFXMuted() { return soundFXMuted_; }

@@ -18,6 +18,9 @@ inline constexpr IntPreference FirstStart{"FirstStart", 0};
 // PlayerOptions::MusicVolume / SoundFXVolume: the sliders, InitOptions, the overworld start (1.0).
 inline constexpr FloatPreference MusicVolume{"MusicVolume", 0.0f};
 inline constexpr FloatPreference SoundFXVolume{"SoundFXVolume", 0.0f};
+// PlayerOptions::MusicMuted / SoundFXMuted, so a muted game stays muted after a restart (1: muted).
+inline constexpr IntPreference MusicMuted{"MusicMuted", 0};
+inline constexpr IntPreference SoundFXMuted{"SoundFXMuted", 0};
 // PlayerOptions::Difficulty (0-100): sliders, the game menu, 100 for puzzles, the tutorial.
 inline constexpr IntPreference Difficulty{"Difficulty", 0};
 // The names the game menu saves; PlayerOptions::NameP1 / NameP2 load them lazily.
@@ -37,6 +40,12 @@ inline constexpr IntPreference FrameRateLimit{"FrameRateLimit", -1};
 // "JRPG" (sides face each other left and right) or "Classic" (the player's side at the bottom).
 inline constexpr StringPreference BoardOrientation{"BoardOrientation", "JRPG"};
 inline constexpr FloatPreference BoardAlpha{"BoardAlpha", 0.5f};
+// The colour scheme each side chose in the options panel: its position in the shipped colour
+// collection; -1 keeps the team's own colours (TeamColorChoice).
+inline constexpr IntPreference TeamColorP1{"TeamColorP1", -1};
+inline constexpr IntPreference TeamColorP2{"TeamColorP2", -1};
+// Full screen (1) or a window (0), chosen in the options panel.
+inline constexpr IntPreference FullScreen{"FullScreen", 0};
 // PlayerOptions::SceneSpeed: how fast move scenes play, 1, 2 or 4 (times their normal pace).
 inline constexpr IntPreference SceneSpeed{"SceneSpeed", 1};
 // The language, stored by the language start-up component on every change.

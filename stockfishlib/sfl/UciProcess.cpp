@@ -92,7 +92,9 @@ std::unique_ptr<UciProcess> UciProcess::Start(const std::string& path, std::stri
   sigaddset(&defaults, SIGTERM);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own: an engine started through a wrapper script ends with all it started.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   pid_t pid = -1;
@@ -125,6 +127,8 @@ UciProcess::~UciProcess() {
   }
   Kill();
   Reap(true);
+  // What the engine started may outlive it; the group is still ours until its last member ends.
+  if (pid_ > 0) ::kill(-pid_, SIGKILL);
   CloseFd(toEngine_);
   CloseFd(fromEngine_);
 }
@@ -186,7 +190,7 @@ bool UciProcess::Alive() {
 
 void UciProcess::Kill() {
   std::lock_guard lock(pidMutex_);
-  if (!reaped_ && pid_ > 0) ::kill(pid_, SIGKILL);
+  if (!reaped_ && pid_ > 0 && ::kill(-pid_, SIGKILL) != 0) ::kill(pid_, SIGKILL);
 }
 
 void UciProcess::Reap(bool wait) {

@@ -1,5 +1,7 @@
 // One engine process driven over its standard input and output through pipes. No shell is
 // involved: the program is started with posix_spawn and the argument list is just its path.
+// It runs in a process group of its own, and killing it kills the whole group, so an engine
+// started through a wrapper script takes everything it started with it.
 //
 // Threading: Send() and ReadLine() may run on different threads at the same time (they use
 // different pipes), but each of them on one thread at a time. Kill() and Alive() may be called

@@ -218,19 +218,6 @@ TEST(SoundFiles, FirstUseReadsTheFile) {
   EXPECT_EQ(log.Count(bad.string(), LogLevel::Error), 1);
 }
 
-TEST(SoundFiles, SoundPatternsExpandLikeTheShell) {
-  struct Case {
-    const char* pattern;
-    std::vector<std::string> expected;
-  } cases[] = {{"core/sounds/sword-1.ogg", {"core/sounds/sword-1.ogg"}},
-               {"a-{1..3}.ogg", {"a-1.ogg", "a-2.ogg", "a-3.ogg"}},
-               {"a-{1,2}.ogg", {"a-1.ogg", "a-2.ogg"}},
-               {"{x,y}-{1..2}", {"x-1", "x-2", "y-1", "y-2"}},
-               {"down-{3..1}", {"down-3", "down-2", "down-1"}},
-               {"open-{1..2", {"open-{1..2"}}};
-  for (const Case& c : cases) EXPECT_EQ(ExpandSoundPattern(c.pattern), c.expected) << c.pattern;
-}
-
 class SoundLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -147,5 +147,20 @@ TEST_F(PuzzleContent, BadRecordsAreRefusedNamingTheEntry) {
   }
 }
 
+TEST_F(PuzzleContent, RecordsWhosePositionCannotBePlayedAreSkippedWithOneLineEach) {
+  auto record = [](const char* id, const char* fen) {
+    return fmt::format(R"({{"Identifier":"{}","FEN":"{}","PiecesP1":"a","PiecesP2":"b"}})", id, fen);
+  };
+  ScopedLogCapture capture;
+  ASSERT_EQ(Load(record("09_01_01", "4K3/8/8/8/8/8/8/8k w") + "," + record("09_01_02", "8/8/8/8/8/8/8/K6k w") + "," +
+                 record("09_01_03", "4k3/8/8/8/8/8/8/4R2K w")),
+            "");
+  std::vector<std::string> names;
+  for (Puzzle* p : Resources::LoadAll<Puzzle>("Puzzles/World_09")) names.push_back(p->Identifier);
+  EXPECT_EQ(names, std::vector<std::string>{"09_01_02"});
+  EXPECT_EQ(capture.Count("puzzle 09_01_01 is skipped: rank 1", LogLevel::Warning), 1);
+  EXPECT_EQ(capture.Count("puzzle 09_01_03 is skipped: Black is not to move", LogLevel::Warning), 1);
+}
+
 }  // namespace
 }  // namespace rb

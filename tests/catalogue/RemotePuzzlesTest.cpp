@@ -99,8 +99,41 @@ class RemotePuzzles : public ::testing::Test {
     return frames;
   }
 
+  // A playable position for every (group, index): the black king on h8, the white king on one
+  // of the first 40 squares and a white knight on rank 7 at the group's file.
+  static std::string PlayableFen(int group, int index) {
+    int king = index % 40;
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+      std::string row(8, '1');
+      if (rank == 7) row[7] = 'k';
+      if (rank == 6) row[group % 8] = 'N';
+      if (rank == king / 8) row[king % 8] = 'K';
+      int empty = 0;
+      std::string packed;
+      for (char c : row) {
+        if (c == '1') {
+          ++empty;
+          continue;
+        }
+        if (empty) packed += std::to_string(empty);
+        empty = 0;
+        packed += c;
+      }
+      if (empty) packed += std::to_string(empty);
+      fen += packed + (rank ? "/" : " w");
+    }
+    return fen;
+  }
+  // The shipped position of a record "ww_rr_cc".
+  static std::string ShippedFen(const std::string& id) {
+    int w = std::stoi(id.substr(0, 2)), r = std::stoi(id.substr(3, 2)), c = std::stoi(id.substr(6, 2));
+    return PlayableFen(4, (w - 1) * 16 + (r - 1) * 8 + (c - 1));
+  }
+
   // A data folder of our own: two small worlds and puzzle files with 40 distinct lines each.
-  void UseOwnData(const std::string& world1, const std::string& world2, bool badMateIn3 = false) {
+  void UseOwnData(const std::string& world1, const std::string& world2, bool badMateIn3 = false,
+                  bool unplayableMateIn2 = false) {
     fs::path data = testing::MakeScratchDir("data");
     fs::create_directories(data / "content" / "puzzles");
     fs::create_directories(data / "puzzles");
@@ -112,7 +145,9 @@ class RemotePuzzles : public ::testing::Test {
         if (badMateIn3 && n == 3)
           file << "short,line\n";
         else
-          file << fmt::format("id{}x{},fen-{}-{},a{}a{} b{}b{},,1,2,3,4\n", n, k, n, k, n, n + 1, n, n + 1);
+          file << fmt::format("id{}x{},{},a{}a{} b{}b{},,1,2,3,4\n", n, k,
+                              unplayableMateIn2 && n == 2 ? "4k3/8/8/8/8/8/8/4R2K w" : PlayableFen(n - 1, k), n,
+                              n + 1, n, n + 1);
       }
     }
     Application::SetDataPath(data);
@@ -120,9 +155,9 @@ class RemotePuzzles : public ::testing::Test {
   }
 
   static std::string Rec(const std::string& id, bool isPuzzle = true) {
-    return fmt::format(R"({{"Identifier":"{}","FEN":"shipped-{}","PiecesP1":"a","PiecesP2":"b",
+    return fmt::format(R"({{"Identifier":"{}","FEN":"{}","PiecesP1":"a","PiecesP2":"b",
                           "PossibleMovesString":"e2e4 e7e5","IsPuzzle":{}}})",
-                       id, id, isPuzzle ? "true" : "false");
+                       id, ShippedFen(id), isPuzzle ? "true" : "false");
   }
 
   FrameDriver driver_;
@@ -166,9 +201,9 @@ TEST_F(RemotePuzzles, EachWorldDealsToItsOwnSlotNames) {
   configs_ = {{"Difficulty02", "Map,A;M1,1"}};  // world 1 has no table
   StartService(server_.BaseUrl());
   service_->ChangePuzzles(1);
-  EXPECT_EQ(Record("01_01_01")->FEN, "shipped-01_01_01") << "world 2's deal must not land in world 1";
+  EXPECT_EQ(Record("01_01_01")->FEN, ShippedFen("01_01_01")) << "world 2's deal must not land in world 1";
   EXPECT_EQ(Record("02_01_01")->FEN, Dealt("Map,A;M1,1", 2, RemotePuzzleService::SeedFor(2, 1, 2))[0].FenString);
-  EXPECT_NE(Record("02_01_01")->FEN, "shipped-02_01_01");
+  EXPECT_NE(Record("02_01_01")->FEN, ShippedFen("02_01_01"));
 }
 
 TEST_F(RemotePuzzles, OnlyMatchingRealPuzzlesWithADealtPositionChange) {
@@ -200,8 +235,19 @@ TEST_F(RemotePuzzles, AWorldThatCannotBeDealtStopsTheReDealAndKeepsTheWorldsBefo
   ScopedLogCapture capture;
   EXPECT_THROW(service_->ChangePuzzles(1), LichessDatabase::PuzzleDataError);
   EXPECT_EQ(capture.Count("RemotePuzzleService.ChangePuzzles", LogLevel::Error), 1);
-  EXPECT_NE(Record("01_01_01")->FEN, "shipped-01_01_01");
-  EXPECT_EQ(Record("02_01_01")->FEN, "shipped-02_01_01");
+  EXPECT_NE(Record("01_01_01")->FEN, ShippedFen("01_01_01"));
+  EXPECT_EQ(Record("02_01_01")->FEN, ShippedFen("02_01_01"));
+}
+
+TEST_F(RemotePuzzles, ADealtPositionThatCannotBePlayedIsSkippedWithOneLine) {
+  UseOwnData(Rec("01_01_01") + "," + Rec("01_01_02"), "", false, /*unplayableMateIn2=*/true);
+  configs_ = {{"Difficulty01", "Map,A,B;M1,1,2"}};
+  StartService(server_.BaseUrl());
+  ScopedLogCapture capture;
+  service_->ChangePuzzles(1);
+  EXPECT_NE(Record("01_01_01")->FEN, ShippedFen("01_01_01"));
+  EXPECT_EQ(Record("01_01_02")->FEN, ShippedFen("01_01_02")) << "a position the check refuses is never played";
+  EXPECT_EQ(capture.Count("Puzzle 01_01_02 keeps its position: the dealt position", LogLevel::Warning), 1);
 }
 
 // Does a dealt slot's position and line occur as a row of the shipped file of its mate length?

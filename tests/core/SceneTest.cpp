@@ -74,6 +74,29 @@ TEST_F(SceneFixture, SceneLoadedIsRaisedAfterTheBuild) {
   EXPECT_EQ(loaded, (Lines{"Second+"}));
 }
 
+TEST_F(SceneFixture, ASceneWhoseBuilderThrowsLeavesNothingHalfBuilt) {
+  driver.runtime().RegisterScene("Broken", [this] {
+    AddProbe(GameObject::Create("made before the fault"), j, "early", false);
+    throw std::runtime_error("content/menus/states.json, entry 2: \"Name\" is missing");
+  });
+  driver.runtime().LoadSceneNow("First");
+  j.Clear();
+  std::vector<std::string> failed;
+  struct Owner : Trackable {
+  } owner;
+  driver.runtime().SceneFailed.Add(&owner, [&](std::string name, std::string error) { failed.push_back(name + ": " + error); });
+  ScopedLogCapture capture;
+  driver.runtime().LoadSceneNow("Broken");
+  driver.Step();
+  EXPECT_EQ(failed, (Lines{"Broken: content/menus/states.json, entry 2: \"Name\" is missing"}));
+  EXPECT_EQ(driver.runtime().SceneError(), "content/menus/states.json, entry 2: \"Name\" is missing");
+  EXPECT_EQ(driver.runtime().FindObjectByName("made before the fault"), nullptr);
+  EXPECT_NE(driver.runtime().FindObjectByName("keeper"), nullptr);
+  EXPECT_EQ(j.CountOf("early.Awake"), 0) << "nothing of the broken scene wakes";
+  driver.runtime().LoadSceneNow("Second");
+  EXPECT_EQ(driver.runtime().SceneError(), "");
+}
+
 TEST_F(SceneFixture, EveryLoadWritesOneInfoLineNamingTheScene) {
   ScopedLogCapture capture;
   driver.runtime().LoadSceneNow("First");

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The command line of the match scene: --help names the teams, a wrong team or position is
+# The command line of the match scene: --help names the teams, a wrong team, position or language is
 # refused with a message and exit code 2, and a headless run writes a picture of the match.
 # Exit 77 (skipped) without the Wesnoth art.
 set -uo pipefail
@@ -26,7 +26,7 @@ grep -q '"Elvish Host"' <<<"$msg" || fail "the message does not list the teams: 
 
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "8/8/8/8/8/8/8/8 w - - 0 1" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a position without kings gave exit code $code"
-grep -q "no position to play from" <<<"$msg" || fail "no message about the position: $msg"
+grep -q "White has no king" <<<"$msg" || fail "no message about the position: $msg"
 
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
@@ -41,6 +41,11 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --name1 
 [ $code -ne 0 ] || fail "a name of 25 characters was taken"
 grep -q "at most 24 characters" <<<"$msg" || fail "no message about the long name: $msg"
 grep -q "for this run" <<<"$help" || fail "--help does not say the names are for this run"
+
+msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --language Klingon 2>&1); code=$?
+[ $code -ne 0 ] || fail "an unknown language was taken"
+grep -q "English" <<<"$msg" || fail "no message naming the languages: $msg"
+"$bin" --scene PlayScene --headless --frames 5 --user-dir "$user" --language German || fail "the German run"
 
 # King against king is dead from the start: the match ends drawn and its record is written.
 "$bin" --scene PlayScene --headless --frames 30 --user-dir "$user" --record "$user/games.pgn" \

@@ -148,6 +148,28 @@ TEST_F(MenuFixture, StatesLoadFromContentWithTheirTransitions) {
   EXPECT_EQ(over->GetNextState(MenuActions::PuzzleSelected), ingame) << "a retry or new match goes back in";
 }
 
+TEST(MenuStateContent, MalformedStatesAreRefusedNamingTheEntry) {
+  // Found by fuzzing: a panel list holding an object was read unchecked (a JSON type error that
+  // named neither the file nor the entry).
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name":"A","open":["MainMenu",{"on":"MenuClosed"}]})", "\"open\" must be a list of panel names"},
+      {R"({"name":"A","open":"MainMenu"})", "\"open\" must be a list of panel names"},
+      {R"({"name":"A","transitions":{"on":"MenuClosed"}})", "\"transitions\" must be a list"},
+      {R"({"name":"A","transitions":["MenuClosed"]})", "a transition needs \"on\""},
+  };
+  for (const auto& [entry, expected] : cases) {
+    SCOPED_TRACE(entry);
+    AssetSource source{"states.json", 3};
+    try {
+      MenueState::FromJson(nlohmann::json::parse(entry), source);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("states.json, entry 3"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rb
 

@@ -115,5 +115,29 @@ TEST(CurationStream, KeepsGoodRowsInTheGameFormatAndCountsTheRest) {
   EXPECT_EQ(back->Moves.size(), 2u);
 }
 
+TEST(CurationStream, CarriageReturnsAndTabsNeverReachTheGamesFiles) {
+  std::istringstream in(
+      "00QOp,4r3/pp2rkp1/2p5/P2p2pP/R4bP1/2NQ4/1PP2P2/3Kq2R w - - 3 25,h1e1\te7e1,399,91,100\r,267,mate\tmateIn1\r,"
+      "https://lichess.org/7puRAwZg#49\r\n"
+      "bell1,4r3/pp2rkp1/2p5/P2p2pP/R4bP1/2NQ4/1PP2P2/3Kq2R w - - 3 25,h1e1 e7e1,399,91,100,267,mate\x07,url\n");
+  std::ostringstream out;
+  ScopedLogCapture quiet;
+  curation::FileReport report = curation::CurateStream(in, out, 1);
+  EXPECT_EQ(report.kept, 1);
+  EXPECT_EQ(report.reasons[Reason::MalformedRow], 1) << "another control character makes a row malformed";
+  EXPECT_EQ(out.str(),
+            "00QOp,4r3/pp2rkp1/2p5/P2p2pP/R4bP1/2NQ4/1PP2P2/3Kq2R w - - 3 25,h1e1 e7e1,,399,91,100,267,mate mateIn1\n");
+}
+
+TEST(CurationReplacement, AnEmptyOrMuchSmallerResultIsRefused) {
+  struct Case {
+    int newRows, oldRows;
+    bool refused;
+  } cases[] = {{0, 0, false}, {0, 1, true}, {0, 500, true}, {249, 500, true}, {250, 500, false}, {600, 500, false},
+               {10, 0, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(curation::RefuseReplacement(c.newRows, c.oldRows).has_value(), c.refused) << c.newRows << " " << c.oldRows;
+}
+
 }  // namespace
 }  // namespace rb

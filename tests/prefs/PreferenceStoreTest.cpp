@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -132,7 +135,6 @@ const Damage kDamages[] = {
        for (std::size_t i = 4096 + 100; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
        WriteBytes(f, bytes);
      }},
-    {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
     {"a foreign table of the same name",
      [](const fs::path& f) { RunSql(f, "CREATE TABLE preferences (name TEXT, score REAL)"); }},
     {"a newer format", [](const fs::path& f) { RunSql(f, "PRAGMA user_version=7"); }},
@@ -144,8 +146,7 @@ TEST_P(DamagedStore, IsSetAsideUntouchedReportedAndReplacedByAFreshStore) {
   fs::path dir = testing::MakeScratchDir("damaged");
   fs::path file = dir / "preferences.sqlite3";
   GetParam().apply(file);
-  const bool wasFolder = fs::is_directory(file);
-  const std::string before = wasFolder ? "" : ReadBytes(file);
+  const std::string before = ReadBytes(file);
 
   ScopedLogCapture capture;
   auto store = PreferenceStore::Open(file);
@@ -154,11 +155,7 @@ TEST_P(DamagedStore, IsSetAsideUntouchedReportedAndReplacedByAFreshStore) {
   EXPECT_NE(aside, file);
   EXPECT_EQ(aside.parent_path(), dir);
   EXPECT_NE(aside.filename().string().find("preferences.sqlite3.damaged-"), std::string::npos);
-  if (wasFolder) {
-    EXPECT_TRUE(fs::exists(aside / "inside"));
-  } else {
-    EXPECT_TRUE(ReadBytes(aside) == before) << "the damaged file is kept byte for byte";
-  }
+  EXPECT_TRUE(ReadBytes(aside) == before) << "the damaged file is kept byte for byte";
   EXPECT_EQ(capture.Count(aside.string(), LogLevel::Error), 1) << "one line names where the file went";
 
   EXPECT_TRUE(store->IsPersistent());
@@ -199,6 +196,57 @@ TEST(PreferenceStore, AFileThatCannotBeCreatedGivesASessionOnlyStore) {
   store->SetInt("Difficulty", 5);
   EXPECT_EQ(store->GetInt("Difficulty", 0), 5) << "the game goes on with the value in memory";
   EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
+}
+
+TEST(PreferenceStore, AFolderInItsPlaceIsLeftAloneAndTheSessionGoesOn) {
+  fs::path dir = testing::MakeScratchDir("folder");
+  fs::create_directories(dir / "preferences.sqlite3" / "inside");
+  ScopedLogCapture capture;
+  auto store = PreferenceStore::Open(dir / "preferences.sqlite3");
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->SetAsideFile().has_value());
+  EXPECT_TRUE(fs::exists(dir / "preferences.sqlite3" / "inside")) << "a folder is never renamed";
+  EXPECT_EQ(capture.Count("this session only", LogLevel::Error), 1);
+  store->SetInt("Difficulty", 5);
+  EXPECT_EQ(store->GetInt("Difficulty", 0), 5);
+}
+
+// Root may write anything, so the store is opened by a child that has given up root.
+TEST(PreferenceStore, AReadOnlyStoreIsReadAndNeverRenamedOrReset) {
+  fs::path dir = testing::MakeScratchDir("readonly");
+  fs::path file = dir / "preferences.sqlite3";
+  {
+    auto store = PreferenceStore::Open(file);
+    store->SetInt("Difficulty", 40);
+    store->SetString("NameP1", "Ada");
+  }
+  const std::string before = ReadBytes(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    ScopedLogCapture capture;
+    auto store = PreferenceStore::Open(file);
+    int bad = 0;
+    if (!store->IsReadOnly() || store->IsPersistent() || store->SetAsideFile()) bad |= 4;
+    if (store->GetInt("Difficulty", 0) != 40 || store->GetString("NameP1") != "Ada") bad |= 8;
+    store->SetInt("Difficulty", 70);
+    if (store->GetInt("Difficulty", 0) != 70) bad |= 16;
+    if (capture.Count("read-only") != 1) bad |= 32;
+    _exit(bad);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(dir, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: not read-only or set aside, 8: values lost, 16: no session value, "
+                                        "32: not one log line";
+  EXPECT_EQ(ReadBytes(file), before) << "the store is not changed";
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 }
 
 TEST(Preferences, FollowsTheChosenFileAndTheEnvironment) {

@@ -11,22 +11,6 @@
 namespace rb {
 namespace {
 
-TEST(ArtPatterns, ExpandLikeBash) {
-  struct Case {
-    const char* pattern;
-    std::vector<std::string> expected;
-  } cases[] = {
-      {"a.png", {"a.png"}},
-      {"x{1..3}.png", {"x1.png", "x2.png", "x3.png"}},
-      {"x{3..1}", {"x3", "x2", "x1"}},
-      {"idle{1,2,3,2}.png", {"idle1.png", "idle2.png", "idle3.png", "idle2.png"}},
-      {"fire-A{01..03}.png", {"fire-A01.png", "fire-A02.png", "fire-A03.png"}},
-      {"{a,b}-{1..2}", {"a-1", "a-2", "b-1", "b-2"}},
-      {"open{", {"open{"}},
-  };
-  for (auto& c : cases) EXPECT_EQ(ExpandBraces(c.pattern), c.expected) << c.pattern;
-}
-
 TEST(ArtPaths, ResolveAndNameTheirPackage) {
   auto& art = ArtLibrary::Get();
   auto old = art.Root();
@@ -79,7 +63,19 @@ TEST(ArtManifest, BadEntriesNameTheFileAndTheEntry) {
                {R"({"sequences": {"walk": []}})", "sequence \"walk\""},
                {R"({"panels": {"p": {"background": "a.png"}}})", "panel \"p\""},
                {R"({"sprites": {"b": {"path": "x.png", "border": [1, 2]}}})", "border"},
-               {R"({"sprites": )", "not valid JSON"}};
+               {R"({"sprites": )", "not valid JSON"},
+               {"null", "must be a JSON object"},
+               {"[1, 2]", "must be a JSON object"},
+               {R"({"sprites": [1]})", "\"sprites\" must be an object"},
+               {R"({"pixelsPerUnit": "big"})", "pixelsPerUnit"},
+               {R"({"sprites": {"s": {"path": "x.png", "pivot": ["a", 1]}}})", "pivot needs 2 numbers"},
+               {R"({"panels": {"p": "a.png"}})", "panel \"p\""},
+               {R"({"sequences": {"boom": "x{1..1000}{1..1000}{1..1000}.png"}})", "more than 10000 names"},
+               {R"({"sequences": {"a": "a{1..100}{1..100}", "b": "b{1..100}{1..100}", "c": "c{1..100}{1..100}",)"
+                R"("d": "d{1..100}{1..100}", "e": "e{1..100}{1..100}", "f": "f{1..100}{1..100}",)"
+                R"("g": "g{1..100}{1..100}", "h": "h{1..100}{1..100}", "i": "i{1..100}{1..100}",)"
+                R"("j": "j{1..100}{1..100}", "k": "k{1..100}{1..100}"}})",
+                "more than 100000 frames in all"}};
   int i = 0;
   for (auto& c : cases) {
     auto file = dir / ("m" + std::to_string(i++) + ".json");

@@ -162,7 +162,20 @@ TEST_F(PlayerOptionsTest, MemoryValuesStartAtTheirInitialValuesAndSettersAnnounc
   EXPECT_EQ(counts.fxMuted, 1);
   EXPECT_EQ(counts.map, 1);
   EXPECT_EQ(counts.musicHeard, std::vector<float>{0.6f}) << "the memory value is set before the event";
-  EXPECT_FALSE(Preferences::HasKey("MusicMuted")) << "mute lives in memory only";
+  EXPECT_EQ(Preferences::GetInt("MusicMuted"), 1) << "a mute is kept for the next start";
+  EXPECT_EQ(Preferences::GetInt("SoundFXMuted"), 1);
+}
+
+// A player who muted the game finds it muted after a restart; a fresh store starts unmuted.
+TEST_F(PlayerOptionsTest, InitOptionsRestoresTheStoredMutes) {
+  PlayerOptions::InitOptions();
+  EXPECT_FALSE(PlayerOptions::MusicMuted());
+  EXPECT_FALSE(PlayerOptions::SoundFXMuted());
+  PlayerOptions::SetMusicMuted(true);
+  PlayerOptions::ResetForNewProcess();
+  PlayerOptions::InitOptions();
+  EXPECT_TRUE(PlayerOptions::MusicMuted());
+  EXPECT_FALSE(PlayerOptions::SoundFXMuted());
 }
 
 TEST(PreferenceKeys, NamesAndDefaultsOfTheKeyTable) {
@@ -184,6 +197,11 @@ TEST(PreferenceKeys, NamesAndDefaultsOfTheKeyTable) {
       {keys::UsedSeason, "UsedSeason", 0},
       {keys::PuzzleResult("01_02_03"), "01_02_03", -1},
       {keys::VideoShown("IntroVideo"), "IntroVideo", 0},
+      {keys::MusicMuted, "MusicMuted", 0},
+      {keys::SoundFXMuted, "SoundFXMuted", 0},
+      {keys::TeamColorP1, "TeamColorP1", -1},
+      {keys::TeamColorP2, "TeamColorP2", -1},
+      {keys::FullScreen, "FullScreen", 0},
   };
   for (const IntRow& r : ints) {
     EXPECT_EQ(r.key.key, r.name);

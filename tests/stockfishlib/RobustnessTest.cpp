@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <future>
 
@@ -118,6 +120,66 @@ TEST_F(Library, AnEngineThatDiesOrFreezesIsReplaced) {
     EXPECT_EQ(Lib::Fen(), c.duringSearch ? "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"
                                          : "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
   }
+}
+
+// The processes whose parent is `pid`.
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (comm) state ppid ...": the command may hold spaces, so read after its ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    int parent = 0;
+    if (rest >> state >> parent && parent == pid) out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+// Whether the process is gone (or only a zombie waiting for its parent).
+bool Gone(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  std::istringstream rest(line.substr(line.rfind(')') + 1));
+  char state = 0;
+  rest >> state;
+  return state == 'Z' || state == 'X';
+}
+
+TEST_F(Library, AnEngineStartedThroughAWrapperTakesItsChildWithIt) {
+  const char* stockfish = "/usr/games/stockfish";
+  if (!std::filesystem::exists(stockfish)) GTEST_SKIP() << "no " << stockfish;
+  auto dir = MakeScratchDir("wrapper");
+  const auto wrapper = dir / "engine-wrapper";
+  std::ofstream(wrapper) << "#!/bin/sh\n# the engine runs as a child of this shell, not in its place\n" << stockfish
+                         << "\nexit 0\n";
+  ::chmod(wrapper.c_str(), 0755);
+  Lib::SetEnginePath(wrapper.string());
+  Lib::cpp_init_stockfish(20, 300);
+  Play({"e2e4", "e7e5"});
+  const int shell = Lib::EnginePid();
+  ASSERT_GT(shell, 0);
+  std::vector<int> engine;
+  for (auto until = Clock::now() + 10s; engine.empty() && Clock::now() < until; std::this_thread::sleep_for(10ms))
+    engine = ChildrenOf(shell);
+  ASSERT_EQ(engine.size(), 1u) << "the wrapper started no engine";
+  const int child = engine.front();
+
+  // The real engine freezes: the library replaces the wrapper, and the child must go with it.
+  ScopedLogCapture logs;
+  ::kill(child, SIGSTOP);
+  Play({"g1f3"});
+  EXPECT_EQ(MovesNow(), "e2e4 e7e5 g1f3");
+  Lib::cpp_release_resource();
+  bool gone = false;
+  for (auto until = Clock::now() + 10s; !(gone = Gone(child)) && Clock::now() < until;) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(gone) << "the wrapper's engine " << child << " was left behind";
+  if (!gone) ::kill(child, SIGKILL);
 }
 
 TEST_F(Library, AMissingEngineGivesOneErrorAndNoMove) {

@@ -1,5 +1,6 @@
 #include "curate-puzzles/Curation.h"
 
+#include <algorithm>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -171,7 +172,8 @@ FileReport CurateStream(std::istream& in, std::ostream& out, int mateCount) {
   };
   bool first = true;
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::erase(line, '\r');
+    std::replace(line.begin(), line.end(), '\t', ' ');
     if (first && line.rfind("PuzzleId,", 0) == 0) {
       first = false;
       continue;
@@ -179,7 +181,10 @@ FileReport CurateStream(std::istream& in, std::ostream& out, int mateCount) {
     first = false;
     if (line.empty()) continue;
     std::optional<ChessPuzzle> puzzle = ChessPuzzle::CreatePuzzleFromLichesString(line);
-    if (!puzzle || line.find('"') != std::string::npos) {
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (!puzzle || control || line.find('"') != std::string::npos) {
       reject(line.substr(0, line.find(',')), {Reason::MalformedRow, ""});
       continue;
     }
@@ -193,6 +198,13 @@ FileReport CurateStream(std::istream& in, std::ostream& out, int mateCount) {
     out << FormatGameRow(*puzzle) << '\n';
   }
   return report;
+}
+
+std::optional<std::string> RefuseReplacement(int newRows, int oldRows) {
+  if (newRows == 0 && oldRows > 0) return fmt::format("the new file would be empty (it has {} rows now)", oldRows);
+  if (newRows * 2 < oldRows)
+    return fmt::format("the new file would have {} rows, less than half of the {} it has now", newRows, oldRows);
+  return std::nullopt;
 }
 
 }  // namespace rb::curation

@@ -62,6 +62,13 @@ struct FileReport {
 };
 
 // Reads export rows (a "PuzzleId,..." header line is skipped) and writes the kept ones.
+// Carriage returns are dropped and tabs read as spaces, so neither reaches the game's files; a
+// row with any other control character is malformed.
 FileReport CurateStream(std::istream& in, std::ostream& out, int mateCount);
+
+// Why a puzzle file of `oldRows` rows must not be replaced by one of `newRows` (none when it may):
+// an empty result, or one with less than half the rows, is taken for a mistake (a wrong source
+// folder) unless the caller forces it.
+std::optional<std::string> RefuseReplacement(int newRows, int oldRows);
 
 }  // namespace rb::curation

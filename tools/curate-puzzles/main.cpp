@@ -12,6 +12,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The rows of an existing puzzle file (0 when there is none).
+int CountRows(const fs::path& file) {
+  std::ifstream in(file);
+  int rows = 0;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) ++rows;
+  return rows;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   rb::CommandLine app{
       "Reads Lichess puzzle export rows (SOURCE/mateIn1.csv .. mateIn4.csv, header line optional)\n"
@@ -19,13 +32,17 @@ int main(int argc, char** argv) {
       "used-mark, rating, rating deviation, popularity, plays, themes; no header, no quoting).\n"
       "A row is kept only when its line replays legally on the game's rules model and ends in\n"
       "mate, its FEN's castling field matches the unmoved kings and rooks, and it has no en\n"
-      "passant square. Prints how many rows were kept and rejected, and why, per file."};
+      "passant square. Prints how many rows were kept and rejected, and why, per file.\n"
+      "A file is never replaced by an empty result or one with less than half its rows unless\n"
+      "--force is given; the tool exits non-zero when any file could not be made."};
   std::string source = "../shared/data/lichess-mates";
   std::string out = "data/puzzles";
   bool verbose = false;
+  bool force = false;
   app.Add("--source", source, "folder with the export rows").ShowDefault();
   app.Add("--out", out, "folder for the game's puzzle files").ShowDefault();
   app.Flag("-v,--verbose", verbose, "list every rejected row with its reason");
+  app.Flag("--force", force, "replace a puzzle file even with an empty or much smaller result");
   if (auto exit = app.Parse(argc, argv)) return *exit;
 
   std::error_code ec;
@@ -58,6 +75,13 @@ int main(int argc, char** argv) {
     output.close();
     if (!output || input.bad()) {
       fmt::print(stderr, "curate-puzzles: writing {} failed\n", target.string());
+      fs::remove(temp, ec);
+      ++failures;
+      continue;
+    }
+    if (auto refusal = rb::curation::RefuseReplacement(report.kept, CountRows(target)); refusal && !force) {
+      fmt::print(stderr, "curate-puzzles: {} is left as it is: {} (kept {}, rejected {}); pass --force to replace it\n",
+                 target.string(), *refusal, report.kept, report.rejected);
       fs::remove(temp, ec);
       ++failures;
       continue;

@@ -74,7 +74,19 @@ std::string Describe(int result) {
   return out.str();
 }
 
-void ShowMoves() { std::cout << "moves: " << StockfishDemo::Moves().value_or("(no game)") << "\n"; }
+// Set when a command could not do its job; the program then exits non-zero.
+bool gFailed = false;
+
+void Failed(const std::string& message) {
+  gFailed = true;
+  std::cout << message << "\n";
+}
+
+void ShowMoves() {
+  auto moves = StockfishDemo::Moves();
+  if (!moves) gFailed = true;  // no game: the engine did not start or refused the position
+  std::cout << "moves: " << moves.value_or("(no game)") << "\n";
+}
 
 // Runs one command line; false to stop.
 bool Run(const std::string& line) {
@@ -117,7 +129,7 @@ bool Run(const std::string& line) {
       to = square(2);
     }
     if (!from || !to) {
-      std::cout << "usage: move <from> <to>\n";
+      Failed("usage: move <from> <to>");
       return true;
     }
     StockfishDemo::cpp_call_move(*from, *to);
@@ -127,12 +139,12 @@ bool Run(const std::string& line) {
     ShowMoves();
   } else if (cmd == "enpassant") {
     if (auto from = square(1)) StockfishDemo::cpp_enpassant_move(*from);
-    else std::cout << "usage: enpassant <from>\n";
+    else Failed("usage: enpassant <from>");
     ShowMoves();
   } else if (cmd == "promote") {
     auto from = square(1), to = square(2);
     if (!from || !to || w.size() < 4) {
-      std::cout << "usage: promote <from> <to> <kind>\n";
+      Failed("usage: promote <from> <to> <kind>");
       return true;
     }
     StockfishDemo::cpp_promotion_move(*from, *to, Kind(w[3]));
@@ -142,6 +154,11 @@ bool Run(const std::string& line) {
     const int result = StockfishDemo::cpp_search_move();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "search: " << Describe(result) << "  in " << ms.count() << " ms\n";
+    if (!StockfishDemo::IsMove(result)) {
+      // No move is an answer only when the position has none.
+      auto legal = StockfishDemo::LegalMoves();
+      if (result == StockfishDemo::Stale || !legal || !legal->empty()) gFailed = true;
+    }
     if (cmd == "play" && StockfishDemo::IsMove(result)) {
       const int kind = (result >> 12) & 7;
       if (kind) StockfishDemo::cpp_promotion_move(StockfishDemo::from_sq(result), StockfishDemo::to_sq(result), kind);
@@ -167,7 +184,7 @@ bool Run(const std::string& line) {
   } else if (cmd == "pid") {
     std::cout << "engine pid: " << StockfishDemo::EnginePid() << "\n";
   } else {
-    std::cout << "unknown command '" << cmd << "' (try help)\n";
+    Failed("unknown command '" + cmd + "' (try help)");
   }
   return true;
 }
@@ -202,5 +219,6 @@ int main(int argc, char** argv) {
       if (!Run(line)) break;
   }
   StockfishDemo::cpp_release_resource();
-  return 0;
+  if (gFailed) std::cerr << "engine-cli: a command failed (see above)\n";
+  return gFailed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/app/Application.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -277,10 +279,9 @@ std::shared_ptr<AnimatorController> AnimationLibrary::ParseController(const std:
 
 namespace {
 nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::string text = Application::ReadAllText(file);
   try {
-    return nlohmann::json::parse(in);
+    return nlohmann::json::parse(text);
   } catch (const std::exception& e) {
     throw std::runtime_error(file.string() + " is not valid JSON: " + e.what());
   }

@@ -179,10 +179,20 @@ std::string Application::ReadAllText(const fs::path& file) {
   if (fs::is_directory(file, ec)) throw FileReadError(fmt::format("Cannot read {}: it is a folder", file.string()));
   std::ifstream in(file, std::ios::binary);
   if (!in) throw FileReadError(fmt::format("Cannot read {}: {}", file.string(), std::strerror(errno)));
-  std::ostringstream out;
-  out << in.rdbuf();
+  if (std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxFileBytes)
+    throw FileReadError(fmt::format("Cannot read {}: it is {} MiB, and a file of the game has at most {} MiB",
+                                    file.string(), size >> 20, kMaxFileBytes >> 20));
+  // The size may grow while reading (or lie, for a pipe): stop at the limit all the same.
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+      throw FileReadError(fmt::format("Cannot read {}: it is larger than {} MiB, the most a file of the game has",
+                                      file.string(), kMaxFileBytes >> 20));
+  }
   if (in.bad()) throw FileReadError(fmt::format("Cannot read {}: read error", file.string()));
-  return std::move(out).str();
+  return text;
 }
 
 std::vector<std::string> Application::ReadAllLines(const fs::path& file) {

@@ -7,6 +7,7 @@
 //   Application::Quit();                        // the frame loop stops after this frame
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -57,7 +58,9 @@ class Application {
   // Overrides the search (empty: back to the search).
   static void SetDataPath(const std::filesystem::path& folder);
 
-  // Reads a whole file. Throws FileReadError naming the file when it cannot be read.
+  // Reads a whole file. Throws FileReadError naming the file when it cannot be read or is larger
+  // than kMaxFileBytes (the game's own files are far below it; a bigger one is no file of ours).
+  static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
   static std::string ReadAllText(const std::filesystem::path& file);
   // Reads a file as lines (without their "\n" or "\r\n"); a last line without an ending counts,
   // a final line ending does not start another line.

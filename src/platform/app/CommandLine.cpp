@@ -1,25 +1,60 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 namespace rb {
 
 using Opt = CommandLine::Option;
 
+namespace {
+
+// Numbers as a person writes them: "0 to 600", "1 or more" (CLI11's own checks print
+// "0.000000 to 1797693…" with 309 digits).
+std::string Number(double v) { return fmt::format("{}", v); }
+
+CLI::Validator Between(double low, double high, bool whole) {
+  const std::string range = Number(low) + " to " + Number(high);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        long long integer = 0;
+        bool ok = whole ? CLI::detail::lexical_cast(text, integer) && (value = static_cast<double>(integer), true)
+                        : CLI::detail::lexical_cast(text, value);
+        if (!ok || !(value >= low && value <= high))
+          return fmt::format("wants {} from {} (got \"{}\")", whole ? "a whole number" : "a number", range, text);
+        return {};
+      },
+      range);
+}
+
+CLI::Validator AtLeast(long long low) {
+  return CLI::Validator(
+      [low](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !(value >= static_cast<double>(low)))
+          return fmt::format("wants a number, {} or more (got \"{}\")", low, text);
+        return {};
+      },
+      fmt::format("{} or more", low));
+}
+
+}  // namespace
+
 Opt& Opt::Range(int low, int high) {
-  option_->check(CLI::Range(low, high));
+  option_->check(Between(low, high, true));
   return *this;
 }
 Opt& Opt::Range(double low, double high) {
-  option_->check(CLI::Range(low, high));
+  option_->check(Between(low, high, false));
   return *this;
 }
 Opt& Opt::NonNegative() {
-  option_->check(CLI::NonNegativeNumber);
+  option_->check(AtLeast(0));
   return *this;
 }
 Opt& Opt::Positive() {
-  option_->check(CLI::PositiveNumber);
+  option_->check(AtLeast(1));
   return *this;
 }
 Opt& Opt::OneOf(std::vector<std::string> values) {

@@ -115,7 +115,7 @@ void Build(LoadedFile& loaded, const fs::path& file, std::string_view kind,
     AssetSource source{file, i};
     if (!entries[i].is_object()) source.Error("an asset is a JSON object");
     std::unique_ptr<DataAsset> asset = make(entries[i], source);
-    if (!asset) source.Error("could not be read");
+    if (!asset) continue;  // an entry its kind skips (it has said why)
     if (!names.insert(asset->AssetName()).second)
       source.Error(fmt::format("a second asset called \"{}\" in the same file", asset->AssetName()));
     assets.push_back(std::move(asset));

@@ -19,7 +19,9 @@
 //   static constexpr std::string_view kAssetKind = "Puzzle";
 //   static std::unique_ptr<T> FromJson(const nlohmann::json& entry, const AssetSource& source);
 // FromJson names the asset (SetAssetName) and throws ContentError (source.Error(...)) for a
-// missing or wrong field. Two assets of one file may not share a name.
+// missing or wrong field. It may return nullptr for an entry that is well-formed but cannot be
+// used (it logs one line saying why); that entry is skipped. Two assets of one file may not
+// share a name.
 //
 // Assets are loaded once and live until the process ends, so raw pointers to them stay valid;
 // changes made to them in memory stay for the rest of the run. Main thread only.

@@ -4,48 +4,6 @@
 #include "platform/core/Log.h"
 
 namespace rb {
-namespace {
-
-std::vector<std::string> ExpandGroup(std::string_view group) {
-  std::vector<std::string> items;
-  if (auto dots = group.find(".."); dots != std::string_view::npos) {
-    try {
-      int from = std::stoi(std::string(group.substr(0, dots)));
-      int to = std::stoi(std::string(group.substr(dots + 2)));
-      int step = from <= to ? 1 : -1;
-      for (int i = from;; i += step) {
-        items.push_back(std::to_string(i));
-        if (i == to || items.size() > 1000) break;
-      }
-      return items;
-    } catch (const std::exception&) {
-      // not a number range: a plain alternative
-    }
-  }
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t comma = group.find(',', start);
-    items.emplace_back(group.substr(start, comma == std::string_view::npos ? group.npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return items;
-}
-
-}  // namespace
-
-std::vector<std::string> ExpandSoundPattern(std::string_view pattern) {
-  auto open = pattern.find('{');
-  auto close = open == std::string_view::npos ? open : pattern.find('}', open);
-  if (close == std::string_view::npos) return {std::string(pattern)};
-  std::string head(pattern.substr(0, open));
-  std::vector<std::string> tails = ExpandSoundPattern(pattern.substr(close + 1));
-  std::vector<std::string> out;
-  for (const std::string& item : ExpandGroup(pattern.substr(open + 1, close - open - 1)))
-    for (const std::string& tail : tails) out.push_back(head + item + tail);
-  return out;
-}
-
 SoundLibrary& SoundLibrary::Get() {
   static SoundLibrary library;
   return library;
@@ -93,7 +51,7 @@ std::shared_ptr<AudioClip> SoundLibrary::Load(std::string_view soundPath, AudioC
 
 std::vector<std::shared_ptr<AudioClip>> SoundLibrary::LoadPool(std::string_view pattern) {
   std::vector<std::shared_ptr<AudioClip>> pool;
-  for (const std::string& path : ExpandSoundPattern(pattern))
+  for (const std::string& path : ExpandBraces(pattern))
     if (auto clip = Load(path)) pool.push_back(std::move(clip));
   return pool;
 }

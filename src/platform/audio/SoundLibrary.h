@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/BraceExpansion.h"
 #include "platform/app/WesnothData.h"
 #include "platform/audio/AudioClip.h"
 
@@ -44,7 +45,8 @@ class SoundLibrary {
   static std::string PackageFor(std::string_view soundPath);
 
   std::shared_ptr<AudioClip> Load(std::string_view soundPath, AudioClip::LoadMode mode = AudioClip::LoadMode::Auto);
-  // Every clip of a pattern such as "core/sounds/orc-hit-{1..4}.ogg" that could be loaded.
+  // Every clip of a pattern such as "core/sounds/orc-hit-{1..4}.ogg" that could be loaded
+  // (ExpandBraces; BraceExpansionError beyond its limit).
   std::vector<std::shared_ptr<AudioClip>> LoadPool(std::string_view pattern);
 
   void ClearCache();
@@ -56,7 +58,5 @@ class SoundLibrary {
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;  // nullptr: missing, already reported
 };
 
-// "a-{1..3}.ogg" → a-1.ogg a-2.ogg a-3.ogg; "{x,y}" lists alternatives. Nested groups expand left to right.
-std::vector<std::string> ExpandSoundPattern(std::string_view pattern);
 
 }  // namespace rb

@@ -82,7 +82,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level < s.minimum) return;
     std::string line = fmt::format("{} [{}] {}", Timestamp(), LevelName(level), message);
-    if (level >= s.console) std::cerr << line << '\n';
+    if (level >= s.console) {
+      // A player reads the terminal: the words, not the stack.
+      std::string_view shown = line;
+      if (std::size_t at = shown.find("\n  at "); at != std::string_view::npos) shown = shown.substr(0, at);
+      std::cerr << shown << '\n';
+    }
     if (!s.fileTried) OpenFileLocked(s);
     if (s.file) {
       s.file << line << '\n';
@@ -143,6 +148,16 @@ std::string Log::StackTrace(int skipFrames) {
   }
   std::free(symbols);
   return out;
+}
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return {};
+  }
 }
 
 void LogCurrentException(std::string_view where) {

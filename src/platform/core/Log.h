@@ -1,4 +1,5 @@
-// The game's log: stderr plus a log file ("runeboard.log") in the user's data folder.
+// The game's log: stderr plus a log file ("runeboard.log") in the user's data folder. Stack
+// traces (lines "  at ...") reach the file and the sinks, never stderr.
 //
 //   rb::Log::Info("loaded {} puzzles", n);
 //   rb::LogAndPassOn("BoardModel.MovePiece", [&] { ... });  // logs a failure with its stack, rethrows it
@@ -59,8 +60,11 @@ class Log {
   static std::string StackTrace(int skipFrames = 1);
 };
 
-// Logs the exception currently being handled, with where it happened and the stack.
+// Logs the exception currently being handled, with where it happened and the stack. The stack
+// goes to the log file and the sinks only; the terminal shows the plain words.
 void LogCurrentException(std::string_view where);
+// The words of the exception currently being handled (empty for one that is no std::exception).
+std::string CurrentExceptionText();
 
 // Runs `body`; if it throws, logs the error with its stack trace and rethrows it unchanged.
 template <class Body>

@@ -316,6 +316,7 @@ void Runtime::ReleaseObject(GameObject* go) {
   }
   go->transform_->parent_ = nullptr;
   go->transform_->children_.clear();
+  if (buildDepth_ > 0) std::erase(heldBack_, go);  // freed before it woke
   size_t index = go->registryIndex_;
   if (index < objects_.size() && objects_[index].get() == go) objects_[index].reset();
 }
@@ -416,9 +417,27 @@ void Runtime::PerformSceneLoad(const std::string& name) {
   FlushDestroys();
   CompactLists();
   activeScene_ = name;
+  sceneError_.clear();
   {
     BuildScope scope(*this);
-    LogAndContinue(fmt::format("building scene \"{}\"", name), scenes_.at(name));
+    try {
+      scenes_.at(name)();
+    } catch (...) {
+      LogCurrentException(fmt::format("The scene \"{}\" cannot be built", name));
+      sceneError_ = CurrentExceptionText();
+      if (sceneError_.empty()) sceneError_ = "an unknown error";
+      // Nothing of a half-built scene may run or be drawn: it goes before anything in it wakes.
+      for (GameObject* root : RootObjects()) {
+        Ref<GameObject> ref(root);
+        if (ref && !IsPersistent(root)) TearDown(root, true);
+      }
+    }
+  }
+  if (!sceneError_.empty()) {
+    FlushDestroys();
+    CompactLists();
+    SceneFailed.Raise(name, sceneError_);
+    return;
   }
   // One line per load, so a player's log shows the way they took through the game.
   Log::Info("scene \"{}\" opened", name);

@@ -99,6 +99,11 @@ class Runtime {
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
   Event<std::string> SceneLoaded;  // after a scene was built, with its name
+  // A scene whose builder threw is not shown half-built: everything it made is destroyed before
+  // it wakes, SceneFailed is raised with the name and the error's words, and SceneError() keeps
+  // those words until the next load (empty after a load that worked).
+  Event<std::string, std::string> SceneFailed;
+  const std::string& SceneError() const { return sceneError_; }
 
   // --- systems ---
   void AddSystem(FrameSystem* system);
@@ -167,6 +172,7 @@ class Runtime {
   std::map<std::string, SceneBuilder> scenes_;
   std::string activeScene_;
   std::string pendingScene_;
+  std::string sceneError_;
   bool inEndOfFramePhase_ = false;
   bool quitting_ = false;
   double time_ = 0;

@@ -324,6 +324,15 @@ bool GetMouseButtonUp(int b) { auto* s = InputSystem::Current(); return s && s->
 Vec2 MousePosition() { auto* s = InputSystem::Current(); return s ? s->MousePosition() : Vec2{-1, -1}; }
 float GetAxisRaw(const std::string& axis) { auto* s = InputSystem::Current(); return s ? s->GetAxisRaw(axis) : 0.0f; }
 std::string InputString() { auto* s = InputSystem::Current(); return s ? s->InputString() : std::string(); }
+
+namespace {
+bool systemPointerVisible = true;
+}
+void SetSystemPointerVisible(bool visible) {
+  systemPointerVisible = visible;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+bool SystemPointerVisible() { return systemPointerVisible; }
 }  // namespace Input
 
 }  // namespace rb

@@ -170,6 +170,10 @@ Vec2 MousePosition();
 float GetAxisRaw(const std::string& axis);
 // Text typed this frame (UTF-8).
 std::string InputString();
+// The system's own pointer picture over the window: shown (the default), or hidden while the
+// game draws a pointer of its own. Without a display only the flag changes.
+void SetSystemPointerVisible(bool visible);
+bool SystemPointerVisible();
 }  // namespace Input
 
 }  // namespace rb

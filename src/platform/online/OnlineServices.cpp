@@ -217,6 +217,36 @@ OnlineOperationPtr AuthenticationService::SignInAnonymouslyAsync() {
 void RemoteConfigService::SetEnvironment(std::string_view environment) { S().environment = std::string(environment); }
 std::string RemoteConfigService::Environment() { return S().environment; }
 
+ConfigBody ReadConfigBody(std::string_view text, std::string_view environment) {
+  ConfigBody body;
+  try {
+    auto doc = nlohmann::json::parse(text);
+    if (!doc.is_object() || !doc.contains("configs") || !doc["configs"].is_object()) {
+      body.error = "the answer has no \"configs\" object";
+    } else if (doc.contains("environment") &&
+               (!doc["environment"].is_string() || doc["environment"].get<std::string>() != environment)) {
+      body.error = fmt::format("the answer is for another environment than \"{}\"", environment);
+    } else {
+      for (const auto& [key, value] : doc["configs"].items()) {
+        if (value.is_string()) {
+          body.values[key] = value.get<std::string>();
+        } else if (value.is_number() || value.is_boolean()) {
+          body.values[key] = value.dump();
+        } else {
+          body.skipped.push_back(key);
+        }
+      }
+    }
+  } catch (const nlohmann::json::exception&) {
+    body.error = "the answer is not JSON";
+  }
+  if (!body.error.empty()) {
+    body.values.clear();
+    body.skipped.clear();
+  }
+  return body;
+}
+
 void RemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes, const nlohmann::json& appAttributes) {
   State& s = S();
   auto fail = [](std::string reason) {
@@ -247,27 +277,10 @@ void RemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes, con
     if (!r.completed || r.status != 200) {
       reason = Describe(r);
     } else {
-      try {
-        auto doc = nlohmann::json::parse(r.body);
-        if (!doc.is_object() || !doc.contains("configs") || !doc["configs"].is_object()) {
-          reason = "the answer has no \"configs\" object";
-        } else if (doc.contains("environment") &&
-                   (!doc["environment"].is_string() || doc["environment"].get<std::string>() != environment)) {
-          reason = fmt::format("the answer is for another environment than \"{}\"", environment);
-        } else {
-          for (const auto& [key, value] : doc["configs"].items()) {
-            if (value.is_string()) {
-              values[key] = value.get<std::string>();
-            } else if (value.is_number() || value.is_boolean()) {
-              values[key] = value.dump();
-            } else {
-              skipped.push_back(key);
-            }
-          }
-        }
-      } catch (const nlohmann::json::exception&) {
-        reason = "the answer is not JSON";
-      }
+      ConfigBody answer = ReadConfigBody(r.body, environment);
+      reason = std::move(answer.error);
+      values = std::move(answer.values);
+      skipped = std::move(answer.skipped);
     }
     if (!reason.empty()) {
       Log::Warning("Remote configuration from {} failed: {}; keeping the current values", where, reason);

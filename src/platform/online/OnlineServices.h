@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,14 @@ struct ConfigResponse {
   ConfigRequestStatus status = ConfigRequestStatus::None;
   std::string error;  // why it failed
 };
+
+// The reading of an answer of <base>/v1/config: its values, or why it is refused (error).
+struct ConfigBody {
+  std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> skipped;  // keys whose values are no text, number or yes/no
+  std::string error;
+};
+ConfigBody ReadConfigBody(std::string_view body, std::string_view environment);
 
 class RemoteConfigService {
  public:

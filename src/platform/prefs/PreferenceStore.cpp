@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -20,6 +21,7 @@ constexpr int kFormatVersion = 1;
 // Why a file could not be used.
 enum class OpenFailure {
   Damaged,      // not a store we can trust: move it aside, start afresh
+  ReadOnly,     // a store we may read but not write: use its values for this session
   Unavailable,  // the file may be fine (locked by another program, disk full): leave it alone
 };
 
@@ -28,15 +30,35 @@ OpenFailure Classify(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
     case SQLITE_ERROR:  // e.g. a table of the same name but another shape
       return OpenFailure::Damaged;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+      return OpenFailure::ReadOnly;
     default:
       return OpenFailure::Unavailable;
   }
+}
+
+// A file we may not write (or whose folder takes no -wal file): judged before SQLite touches it.
+bool CannotWrite(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return false;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return ::access(file.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0;
+}
+
+// "file:" URI of a path for SQLite, with the characters a URI gives meaning escaped.
+std::string FileUri(const fs::path& file, std::string_view query) {
+  std::string out = "file:";
+  for (char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out + "?" + std::string(query);
 }
 
 std::string Timestamp() {
@@ -88,7 +110,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
   if (first.ok) return store;
 
   const bool exists = fs::exists(fs::symlink_status(file, ec));
-  if (exists && first.damaged) {
+  if (exists && first.readOnly) {
+    if (store->TryReadOnly()) {
+      store->readOnly_ = true;
+      Log::Warning("The preference file {} is read-only: its settings are used, and changes are kept for this "
+                   "session only",
+                   file.string());
+      return store;
+    }
+    Log::Error("The preference file {} is read-only and could not be read either ({}); it is left untouched and "
+               "settings are kept for this session only",
+               file.string(), first.reason);
+  } else if (exists && first.damaged) {
     if (auto aside = SetAside(file)) {
       store->setAside_ = aside;
       Log::Error("The preference file {} could not be used ({}); it was moved to {} and a fresh one is used",
@@ -127,7 +160,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpenFile() {
   auto fail = [&](OpenFailure kind, std::string message) {
     CloseDb();
     values_.clear();
-    return OpenResult{false, kind == OpenFailure::Damaged, std::move(message)};
+    return OpenResult{false, kind == OpenFailure::Damaged, kind == OpenFailure::ReadOnly, std::move(message)};
   };
   auto sqlFail = [&](int rc, std::string_view step) {
     std::string message = fmt::format("{}: {}", step, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -135,14 +168,16 @@ PreferenceStore::OpenResult PreferenceStore::TryOpenFile() {
   };
 
   std::error_code ec;
-  if (fs::is_directory(file_, ec)) return fail(OpenFailure::Damaged, "it is a folder, not a file");
+  // A folder is somebody's folder, never a damaged store.
+  if (fs::is_directory(file_, ec)) return fail(OpenFailure::Unavailable, "it is a folder, not a file");
+  if (CannotWrite(file_)) return fail(OpenFailure::ReadOnly, "the file or its folder is write-protected");
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) return sqlFail(rc, "open");
   sqlite3_extended_result_codes(db_, 0);
   sqlite3_busy_timeout(db_, 1000);  // another copy of the game may be writing right now
-  if (sqlite3_db_readonly(db_, "main") == 1) return fail(OpenFailure::Damaged, "the file is write-protected");
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(OpenFailure::ReadOnly, "the file is write-protected");
 
   // Everything is judged before the first write: a file we reject must stay as it was (even
   // switching to WAL rewrites its header). The first statement reads the header, so a file
@@ -201,8 +236,45 @@ PreferenceStore::OpenResult PreferenceStore::TryOpenFile() {
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqlFail(rc, "creating the table");
 
-  rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM preferences", -1, &stmt, nullptr);
+  rc = LoadValues();
   if (rc != SQLITE_OK) return sqlFail(rc, "reading the values");
+
+  rc = sqlite3_prepare_v2(db_,
+                          "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                          -1, &upsert_, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key = ?1", -1, &remove_, nullptr);
+  if (rc != SQLITE_OK) return sqlFail(rc, "preparing writes");
+  return OpenResult{true, false, false, {}};
+}
+
+bool PreferenceStore::TryReadOnly() {
+  // Read as it is; "immutable" also reads a store whose -shm file cannot be made, without
+  // the last writes of its -wal file (a cleanly closed store has none).
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    CloseDb();
+    values_.clear();
+    const std::string uri = FileUri(file_, query);
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        LoadValues() == SQLITE_OK) {
+      CloseDb();  // nothing is written to it
+      return true;
+    }
+  }
+  CloseDb();
+  values_.clear();
+  return false;
+}
+
+int PreferenceStore::LoadValues() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM preferences", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    // A store that never had a value written has no table yet.
+    bool noTable = std::string_view(sqlite3_errmsg(db_)).find("no such table") != std::string_view::npos;
+    return noTable && sqlite3_db_readonly(db_, "main") == 1 ? SQLITE_OK : rc;
+  }
   int skipped = 0;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const unsigned char* keyText = sqlite3_column_text(stmt, 0);
@@ -223,16 +295,9 @@ PreferenceStore::OpenResult PreferenceStore::TryOpenFile() {
     }
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return sqlFail(rc, "reading the values");
+  if (rc != SQLITE_DONE) return rc;
   if (skipped > 0) Log::Warning("The preference file {} has {} unreadable entries; they read as missing", file_.string(), skipped);
-
-  rc = sqlite3_prepare_v2(db_,
-                          "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                          -1, &upsert_, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key = ?1", -1, &remove_, nullptr);
-  if (rc != SQLITE_OK) return sqlFail(rc, "preparing writes");
-  return OpenResult{true, false, {}};
+  return SQLITE_OK;
 }
 
 bool PreferenceStore::IsPersistent() const {

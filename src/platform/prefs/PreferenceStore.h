@@ -13,9 +13,12 @@
 // writes go to the file first and then to the copy. If a write cannot reach the file (disk full,
 // file removed underneath), the value is still kept for this session and one error is logged.
 //
-// A file that cannot be opened or turns out damaged is never overwritten: it is renamed to
-// "<name>.damaged-<date>-<time>" (its -wal file likewise), the reason is logged, and a fresh
-// file takes its place. If even that fails the store lives in memory for this session.
+// A read-only file (or one in a read-only folder) is used read-only: its values are read, changes
+// stay in memory for this session, one line is logged, nothing is renamed. Only a file that
+// really is damaged (no database, a corrupt one, a table of another shape, a newer format) is
+// renamed to "<name>.damaged-<date>-<time>" (its -wal file likewise), the reason is logged, and a
+// fresh file takes its place; a folder, a locked or an unreadable file is left alone. If no file
+// can be used the store lives in memory for this session.
 //
 // Types: a key holds one type at a time. Reading it as another type gives the default, as if
 // the key were missing; writing it with another type replaces it. Thread-safe.
@@ -64,6 +67,8 @@ class PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
   // True when writes reach the file; false for an in-memory store or after falling back to one.
   bool IsPersistent() const;
+  // The file's values were read but it is not written (write-protected).
+  bool IsReadOnly() const { return readOnly_; }
   // Where a damaged or unreadable file was moved when this store was opened, if that happened.
   const std::optional<std::filesystem::path>& SetAsideFile() const { return setAside_; }
 
@@ -73,10 +78,13 @@ class PreferenceStore {
 
   struct OpenResult {
     bool ok = false;
-    bool damaged = false;  // not a store we can trust: set it aside (else: leave it alone)
+    bool damaged = false;   // not a store we can trust: set it aside (else: leave it alone)
+    bool readOnly = false;  // readable, not writable
     std::string reason;
   };
   OpenResult TryOpenFile();
+  bool TryReadOnly();
+  int LoadValues();  // an SQLite result code
   void CloseDb();
   bool Write(std::string_view key, const Value& value);
   void ReportWriteFailure(std::string_view what);
@@ -89,6 +97,7 @@ class PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   bool writeFailureLogged_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace rb

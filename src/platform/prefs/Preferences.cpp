@@ -32,7 +32,7 @@ PreferenceStore& Preferences::Store() {
   std::lock_guard lock(gMutex);
   if (!gStore) {
     gStore = std::move(opened);
-    Log::Info("Preferences are kept in {}", file.string());
+    if (gStore->IsPersistent()) Log::Info("Preferences are kept in {}", file.string());
   }
   return *gStore;
 }

@@ -1,67 +1,15 @@
 #include "platform/render/ArtLibrary.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/Resources.h"
 #include "platform/app/WesnothData.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 #include "platform/core/Log.h"
 
 namespace rb {
-
-namespace {
-
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t");
-  size_t b = s.find_last_not_of(" \t");
-  return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
-}
-
-std::vector<std::string> ExpandGroup(std::string_view body) {
-  std::vector<std::string> out;
-  if (auto dots = body.find(".."); dots != std::string_view::npos && body.find(',') == std::string_view::npos) {
-    std::string a = Trim(body.substr(0, dots)), b = Trim(body.substr(dots + 2));
-    char* endA = nullptr;
-    char* endB = nullptr;
-    long from = std::strtol(a.c_str(), &endA, 10), to = std::strtol(b.c_str(), &endB, 10);
-    if (!a.empty() && !b.empty() && *endA == 0 && *endB == 0) {
-      size_t width = (a.size() > 1 && a[0] == '0') || (b.size() > 1 && b[0] == '0') ? std::max(a.size(), b.size()) : 0;
-      long step = from <= to ? 1 : -1;
-      for (long v = from;; v += step) {
-        std::string num = std::to_string(v);
-        if (num.size() < width) num.insert(0, width - num.size(), '0');
-        out.push_back(num);
-        if (v == to || out.size() > 100000) break;
-      }
-      return out;
-    }
-  }
-  size_t start = 0;
-  for (size_t i = 0; i <= body.size(); ++i) {
-    if (i == body.size() || body[i] == ',') {
-      out.emplace_back(body.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::string> ExpandBraces(std::string_view pattern) {
-  auto open = pattern.find('{');
-  if (open == std::string_view::npos) return {std::string(pattern)};
-  auto close = pattern.find('}', open);
-  if (close == std::string_view::npos) return {std::string(pattern)};
-  std::string head(pattern.substr(0, open));
-  std::vector<std::string> tails = ExpandBraces(pattern.substr(close + 1));
-  std::vector<std::string> out;
-  for (const std::string& item : ExpandGroup(pattern.substr(open + 1, close - open - 1)))
-    for (const std::string& tail : tails) out.push_back(head + item + tail);
-  return out;
-}
 
 ArtLibrary& ArtLibrary::Get() {
   static ArtLibrary library;
@@ -150,71 +98,133 @@ std::shared_ptr<Font> ArtLibrary::LoadFont(std::string_view fontPath, int pixelS
   }
 }
 
+namespace {
+
+float PositiveNumber(const nlohmann::json& v, const std::string& what) {
+  if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1e6))
+    throw ContentError(what + " must be a positive number");
+  return v.get<float>();
+}
+
+// Frames one manifest may name in all: many patterns of 10,000 names each would still fill the
+// memory (the game's manifests name under a thousand).
+constexpr std::size_t kMaxManifestFrames = 100000;
+
+// The frames of a sequence: one path pattern or a list of them, at most kMaxBraceNames in all;
+// `left` is what the manifest may still name.
+std::vector<std::string> ReadSequence(const nlohmann::json& v, const std::string& where, std::size_t& left) {
+  std::vector<std::string> paths;
+  auto add = [&](const nlohmann::json& item) {
+    if (!item.is_string()) throw ContentError(where + " must list paths");
+    try {
+      for (auto& p : ExpandBraces(item.get<std::string>())) paths.push_back(p);
+    } catch (const BraceExpansionError& e) {
+      throw ContentError(where + ": " + e.what());
+    }
+    if (paths.size() > kMaxBraceNames) throw ContentError(where + ": more than 10000 frames");
+    if (paths.size() > left)
+      throw ContentError(where + ": the manifest names more than " + std::to_string(kMaxManifestFrames) + " frames in all");
+  };
+  if (v.is_array()) {
+    for (auto& item : v) add(item);
+  } else {
+    add(v);
+  }
+  if (paths.empty()) throw ContentError(where + " has no frames");
+  left -= paths.size();
+  return paths;
+}
+
+}  // namespace
+
+ArtLibrary::SpriteEntry ArtLibrary::ReadSprite(const nlohmann::json& v, const std::string& where, float ppu) {
+  SpriteEntry e;
+  e.pixelsPerUnit = ppu;
+  if (v.is_string()) {
+    e.path = v.get<std::string>();
+    return e;
+  }
+  if (!v.is_object() || !v.contains("path") || !v["path"].is_string()) throw ContentError(where + " needs a path");
+  e.path = v["path"].get<std::string>();
+  if (v.contains("pixelsPerUnit")) e.pixelsPerUnit = PositiveNumber(v["pixelsPerUnit"], where + ": pixelsPerUnit");
+  if (v.contains("pivot")) {
+    auto& p = v["pivot"];
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+      throw ContentError(where + ": pivot needs 2 numbers");
+    e.pivot = {p[0].get<float>(), p[1].get<float>()};
+  }
+  if (v.contains("border")) {
+    auto& b = v["border"];
+    bool numbers = b.is_array() && b.size() == 4;
+    for (std::size_t i = 0; numbers && i < 4; ++i) numbers = b[i].is_number();
+    if (!numbers) throw ContentError(where + ": border needs 4 numbers");
+    e.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+  }
+  return e;
+}
+
 void ArtLibrary::LoadManifest(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read the art manifest " + file.string());
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("the art manifest " + file.string() + " is not valid JSON: " + e.what());
+    j = nlohmann::json::parse(Application::ReadAllText(file));
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError("the art manifest " + file.string() + " is not valid JSON: " + e.what());
+  } catch (const FileReadError& e) {
+    throw ContentError(std::string("the art manifest cannot be read: ") + e.what());
   }
   auto where = [&](const std::string& section, const std::string& name) {
     return file.string() + ": " + section + " \"" + name + "\"";
   };
+  if (!j.is_object())
+    throw ContentError("the art manifest " + file.string() + " must be a JSON object of sprites, sequences, panels and fonts");
+  auto section = [&](const char* key) -> const nlohmann::json* {
+    if (!j.contains(key)) return nullptr;
+    if (!j[key].is_object()) throw ContentError(file.string() + ": \"" + key + "\" must be an object of names");
+    return &j[key];
+  };
+  // Read into a copy first: a manifest refused half-way changes nothing.
+  float ppu = defaultPixelsPerUnit_;
+  std::map<std::string, SpriteEntry> sprites;
+  std::map<std::string, std::vector<std::string>> sequences;
+  std::map<std::string, PanelEntry> panels;
+  std::map<std::string, std::string> fonts;
+  if (j.contains("pixelsPerUnit")) ppu = PositiveNumber(j["pixelsPerUnit"], file.string() + ": \"pixelsPerUnit\"");
+  if (auto* list = section("sprites"))
+    for (auto& [name, v] : list->items()) sprites[name] = ReadSprite(v, where("sprite", name), ppu);
+  std::size_t framesLeft = kMaxManifestFrames;
+  if (auto* list = section("sequences"))
+    for (auto& [name, v] : list->items()) sequences[name] = ReadSequence(v, where("sequence", name), framesLeft);
+  if (auto* list = section("panels")) {
+    for (auto& [name, v] : list->items()) {
+      if (!v.is_object() || !v.contains("background") || !v.contains("borders") || !v["background"].is_string() ||
+          !v["borders"].is_string())
+        throw ContentError(where("panel", name) + " needs a background and borders (paths)");
+      panels[name] = {v["background"].get<std::string>(), v["borders"].get<std::string>()};
+    }
+  }
+  if (auto* list = section("fonts")) {
+    for (auto& [name, v] : list->items()) {
+      if (!v.is_string()) throw ContentError(where("font", name) + " needs a path");
+      fonts[name] = v.get<std::string>();
+    }
+  }
   std::lock_guard guard(lock_);
-  if (j.contains("pixelsPerUnit")) defaultPixelsPerUnit_ = j["pixelsPerUnit"].get<float>();
-  if (j.contains("sprites")) {
-    for (auto& [name, v] : j["sprites"].items()) {
-      SpriteEntry e;
-      e.pixelsPerUnit = defaultPixelsPerUnit_;
-      if (v.is_string()) {
-        e.path = v.get<std::string>();
-      } else if (v.is_object() && v.contains("path") && v["path"].is_string()) {
-        e.path = v["path"].get<std::string>();
-        if (v.contains("pixelsPerUnit")) e.pixelsPerUnit = v["pixelsPerUnit"].get<float>();
-        if (v.contains("pivot")) e.pivot = {v["pivot"].at(0).get<float>(), v["pivot"].at(1).get<float>()};
-        if (v.contains("border")) {
-          auto& b = v["border"];
-          if (!b.is_array() || b.size() != 4) throw std::runtime_error(where("sprite", name) + ": border needs 4 numbers");
-          e.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-        }
-      } else {
-        throw std::runtime_error(where("sprite", name) + " needs a path");
-      }
-      sprites_[name] = e;
-    }
-  }
-  if (j.contains("sequences")) {
-    for (auto& [name, v] : j["sequences"].items()) {
-      std::vector<std::string> paths;
-      auto add = [&](const nlohmann::json& item) {
-        if (!item.is_string()) throw std::runtime_error(where("sequence", name) + " must list paths");
-        for (auto& p : ExpandBraces(item.get<std::string>())) paths.push_back(p);
-      };
-      if (v.is_array()) {
-        for (auto& item : v) add(item);
-      } else {
-        add(v);
-      }
-      if (paths.empty()) throw std::runtime_error(where("sequence", name) + " has no frames");
-      sequences_[name] = paths;
-    }
-  }
-  if (j.contains("panels")) {
-    for (auto& [name, v] : j["panels"].items()) {
-      if (!v.contains("background") || !v.contains("borders"))
-        throw std::runtime_error(where("panel", name) + " needs background and borders");
-      panels_[name] = {v["background"].get<std::string>(), v["borders"].get<std::string>()};
-    }
-  }
-  if (j.contains("fonts")) {
-    for (auto& [name, v] : j["fonts"].items()) {
-      if (!v.is_string()) throw std::runtime_error(where("font", name) + " needs a path");
-      fonts_[name] = v.get<std::string>();
-    }
-  }
+  defaultPixelsPerUnit_ = ppu;
+  for (auto& [k, v] : sprites) sprites_[k] = std::move(v);
+  for (auto& [k, v] : sequences) sequences_[k] = std::move(v);
+  for (auto& [k, v] : panels) panels_[k] = std::move(v);
+  for (auto& [k, v] : fonts) fonts_[k] = std::move(v);
   manifestLoaded_ = true;
+}
+
+void ArtLibrary::ForgetManifest() {
+  std::lock_guard guard(lock_);
+  sprites_.clear();
+  sequences_.clear();
+  panels_.clear();
+  fonts_.clear();
+  defaultPixelsPerUnit_ = 72;
+  manifestLoaded_ = false;
 }
 
 void ArtLibrary::EnsureManifest() {

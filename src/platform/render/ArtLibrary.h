@@ -16,7 +16,10 @@
 // to install.
 #pragma once
 
+#include "platform/app/BraceExpansion.h"
 #include "platform/app/WesnothData.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <map>
@@ -65,16 +68,20 @@ class ArtLibrary {
   std::shared_ptr<Texture> LoadTexture(std::string_view artPath);
   std::shared_ptr<rb::Sprite> LoadSprite(std::string_view artPath, float pixelsPerUnit = 72.0f,
                                          Vec2 pivot = {0.5f, 0.5f});
-  // Frames of a pattern such as "core/images/units/orcs/grunt-die-{1..8}.png".
+  // Frames of a pattern such as "core/images/units/orcs/grunt-die-{1..8}.png" (ExpandBraces;
+  // BraceExpansionError beyond its limit).
   std::vector<std::shared_ptr<rb::Sprite>> LoadFrames(std::string_view pattern, float pixelsPerUnit = 72.0f);
   std::shared_ptr<Font> LoadFont(std::string_view fontPath, int pixelSize);
 
   // --- the manifest ---
   // Reads a manifest file (JSON); later files add to and override earlier names.
-  // Throws std::runtime_error naming the file and the entry on bad content.
+  // Throws ContentError naming the file and the entry on bad content; a manifest refused
+  // half-way changes nothing.
   void LoadManifest(const std::filesystem::path& file);
   // Loads data/content/art/manifest.json once (no-op afterwards).
   void EnsureManifest();
+  // Forgets every manifest name (the next EnsureManifest reads the file again).
+  void ForgetManifest();
   bool HasName(const std::string& name) const;
   std::shared_ptr<rb::Sprite> Sprite(const std::string& name);
   std::vector<std::shared_ptr<rb::Sprite>> Frames(const std::string& name);
@@ -102,6 +109,7 @@ class ArtLibrary {
     std::string background;
     std::string borders;  // pattern with "{}" for top, bottom, left, right, topleft, ...
   };
+  static SpriteEntry ReadSprite(const nlohmann::json& entry, const std::string& where, float pixelsPerUnit);
 
   mutable std::mutex lock_;
   std::filesystem::path root_;
@@ -113,9 +121,5 @@ class ArtLibrary {
   float defaultPixelsPerUnit_ = 72;
   bool manifestLoaded_ = false;
 };
-
-// Expands bash-style braces: "a{1..3}b" → a1b a2b a3b, "x{1,2,1}" → x1 x2 x1, "{01..03}" keeps
-// the zero padding. Several groups multiply out left to right; no braces: the text itself.
-std::vector<std::string> ExpandBraces(std::string_view pattern);
 
 }  // namespace rb

@@ -88,6 +88,34 @@ void Encode(char32_t cp, std::string& out) {
 
 bool Provides(_TTF_Font* font, char32_t cp) { return cp == '\n' || TTF_GlyphIsProvided32(font, cp) != 0; }
 
+// SDL_ttf's own wrapping measures the text again for every break it tries, so its cost grows
+// with the square of the length; short texts (every text of the game's interface) use it as it
+// is, longer ones are broken into lines here in one pass and drawn line by line.
+constexpr std::size_t kDirectWrapBytes = 2048;
+// No picture is made larger than this on either side; text beyond it is cut.
+constexpr int kMaxPicturePixels = 8192;
+
+// The next code point of UTF-8 text at `i` (advancing `i`); U+FFFD for a broken sequence.
+char32_t NextCodePoint(const std::string& text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+    ++i;
+    return extra == 0 ? c : 0xFFFD;
+  }
+  char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+  for (int k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
 }  // namespace
 
 void Font::SetFallbackFile(std::filesystem::path file) { FallbackPath() = std::move(file); }
@@ -151,7 +179,8 @@ int Font::MeasureWidth(const std::string& utf8) const {
 std::shared_ptr<Texture> Font::Render(const std::string& utf8, int wrapWidth, TextAlign align) const {
   if (utf8.empty()) return Texture::Create(0, 0, "text");
   if (std::vector<Run> runs = Runs(utf8); !runs.empty()) {
-    bool oneLine = utf8.find('\n') == std::string::npos && (wrapWidth <= 0 || MeasureWidth(utf8) <= wrapWidth);
+    bool oneLine = utf8.size() <= kDirectWrapBytes && utf8.find('\n') == std::string::npos &&
+                   (wrapWidth <= 0 || MeasureWidth(utf8) <= wrapWidth);
     if (oneLine) return RenderRuns(runs);
     // Several lines: the wrapping belongs to one font, so what it lacks becomes "?".
     std::string plain;
@@ -204,7 +233,114 @@ std::shared_ptr<Texture> Font::RenderRuns(const std::vector<Run>& runs) const {
   return t;
 }
 
+std::vector<std::string> Font::BreakLines(const std::string& utf8, int wrapWidth) const {
+  const int limit = wrapWidth > 0 ? std::min(wrapWidth, kMaxPicturePixels) : kMaxPicturePixels;
+  const int maxLines = std::max(1, kMaxPicturePixels / std::max(1, LineHeight()));
+  std::vector<std::string> lines;
+  std::map<char32_t, int> advances;
+  auto advance = [&](char32_t cp) {
+    auto [it, fresh] = advances.try_emplace(cp, 0);
+    if (fresh) {
+      int a = 0;
+      if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &a) == 0)
+        it->second = a;
+    }
+    return it->second;
+  };
+  std::size_t lineStart = 0, breakAt = std::string::npos, afterBreak = 0;
+  int width = 0, widthAtBreak = 0;
+  char32_t previous = 0;
+  auto endLine = [&](std::size_t end, std::size_t next) {
+    lines.push_back(utf8.substr(lineStart, end - lineStart));
+    lineStart = next;
+    breakAt = std::string::npos;
+    previous = 0;
+  };
+  std::size_t i = 0;
+  while (i < utf8.size() && lines.size() < static_cast<std::size_t>(maxLines)) {
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp == '\n') {
+      endLine(at, i);
+      width = 0;
+      continue;
+    }
+    int step = advance(cp) + (previous ? TTF_GetFontKerningSizeGlyphs32(font_, previous, cp) : 0);
+    if (cp == ' ') {
+      breakAt = at;
+      afterBreak = i;
+      widthAtBreak = width + step;
+    }
+    if (width + step > limit && at > lineStart && cp != ' ') {
+      if (breakAt != std::string::npos && wrapWidth > 0) {
+        // The word moves to the next line; what of it is on this line already goes with it.
+        const int carried = width - widthAtBreak;
+        endLine(breakAt, afterBreak);
+        width = carried;
+      } else if (wrapWidth > 0) {
+        endLine(at, at);  // a word longer than the line is cut
+        width = 0;
+      } else {
+        // One line and no wrapping: the rest does not fit in any picture.
+        lines.push_back(utf8.substr(lineStart, at - lineStart));
+        return lines;
+      }
+      step = advance(cp);
+    }
+    width += step;
+    previous = cp;
+  }
+  if (lines.size() < static_cast<std::size_t>(maxLines)) lines.push_back(utf8.substr(lineStart));
+  return lines;
+}
+
+// A long text, line by line: the lines are found in one pass, each drawn on its own.
+std::shared_ptr<Texture> Font::RenderLong(const std::string& utf8, int wrapWidth, TextAlign align) const {
+  SDL_Color white{255, 255, 255, 255};
+  std::vector<std::string> lines = BreakLines(utf8, wrapWidth);
+  std::vector<SDL_Surface*> pictures;
+  int width = 0;
+  for (const std::string& line : lines) {
+    SDL_Surface* p = nullptr;
+    if (!line.empty()) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(font_, line.c_str(), white);
+      p = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+      if (s) SDL_FreeSurface(s);
+    }
+    if (p) width = std::max(width, std::min(p->w, kMaxPicturePixels));
+    pictures.push_back(p);
+  }
+  const int skip = std::max(1, LineHeight());
+  const int height = std::min(kMaxPicturePixels, skip * static_cast<int>(lines.size()) + TTF_FontHeight(font_) - skip);
+  if (width <= 0 || height <= 0) {
+    for (SDL_Surface* p : pictures) SDL_FreeSurface(p);
+    return Texture::Create(0, 0, "text");
+  }
+  auto t = Texture::Create(width, height, "text");
+  std::uint8_t* out = t->MutablePixels();
+  std::memset(out, 0, static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t n = 0; n < pictures.size(); ++n) {
+    SDL_Surface* p = pictures[n];
+    if (!p) continue;
+    const int w = std::min(p->w, width);
+    const int x0 = align == TextAlign::Center ? (width - w) / 2 : align == TextAlign::Right ? width - w : 0;
+    const int y0 = static_cast<int>(n) * skip;
+    SDL_LockSurface(p);
+    for (int y = 0; y < p->h && y0 + y < height; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(p->pixels) + static_cast<std::ptrdiff_t>(y) * p->pitch;
+      std::uint8_t* dst = out + (static_cast<std::size_t>(y0 + y) * width + x0) * 4;
+      for (int x = 0; x < w; ++x)
+        if (row[x * 4 + 3] > dst[x * 4 + 3]) std::memcpy(dst + x * 4, row + x * 4, 4);  // lines may overlap a little
+    }
+    SDL_UnlockSurface(p);
+    SDL_FreeSurface(p);
+  }
+  t->MarkChanged();
+  return t;
+}
+
 std::shared_ptr<Texture> Font::RenderPlain(const std::string& utf8, int wrapWidth, TextAlign align) const {
+  if (utf8.size() > kDirectWrapBytes) return RenderLong(utf8, wrapWidth, align);
   TTF_SetFontWrappedAlign(font_, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);

@@ -38,8 +38,12 @@ class Font {
   int MeasureWidth(const std::string& utf8) const;
 
   // The text in white on transparent, wrapped at `wrapWidth` pixels (0: only at line breaks).
-  // An empty text gives an empty texture (0x0).
+  // An empty text gives an empty texture (0x0). The cost grows with the length of the text, not
+  // its square; a picture is at most 8192 pixels on a side and text beyond that is cut.
   std::shared_ptr<Texture> Render(const std::string& utf8, int wrapWidth, TextAlign align) const;
+  // The lines Render draws a long text in: broken at the last space that fits (a word longer
+  // than the line is cut), and at every "\n". Without wrapping only "\n" breaks.
+  std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth) const;
 
   // Where a character's glyph comes from.
   enum class GlyphSource { Font, Fallback, Replacement };
@@ -59,6 +63,7 @@ class Font {
   std::shared_ptr<Font> Fallback() const;
   std::shared_ptr<Texture> RenderRuns(const std::vector<Run>& runs) const;
   std::shared_ptr<Texture> RenderPlain(const std::string& utf8, int wrapWidth, TextAlign align) const;
+  std::shared_ptr<Texture> RenderLong(const std::string& utf8, int wrapWidth, TextAlign align) const;
 
   _TTF_Font* font_;
   std::filesystem::path file_;

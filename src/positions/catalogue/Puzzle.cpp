@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Preferences.h"
+#include "positions/PositionCheck.h"
 #include "rules/CoordinateNotation.h"
 #include "settings/PreferenceKeys.h"
 
@@ -114,6 +115,10 @@ std::unique_ptr<Puzzle> Puzzle::FromJson(const nlohmann::json& entry, const Asse
   p->SetAssetName(p->Identifier);
   p->FEN = text("FEN", true);
   if (Trim(p->FEN).empty()) source.Error(fmt::format("puzzle {}: \"FEN\" is empty", p->Identifier));
+  if (auto reason = CheckPosition(p->FEN)) {
+    Log::Warning("{}: puzzle {} is skipped: {}", source.Describe(), p->Identifier, *reason);
+    return nullptr;
+  }
   p->PiecesP1Name = text("PiecesP1", true);
   p->PiecesP2Name = text("PiecesP2", true);
   p->PossibleMovesString = text("PossibleMovesString", false);

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "positions/LichessDatabase.h"
+#include "positions/PositionCheck.h"
 #include "positions/catalogue/Puzzle.h"
 #include "settings/PreferenceKeys.h"
 
@@ -74,6 +75,11 @@ void RemotePuzzleService::ChangePuzzles(int season) {
           // A mate length without a puzzle file (not 1-4) deals nothing; keep the record playable.
           Log::Warning("Puzzle {} keeps its position: its slot asks for a mate in {}, which has no puzzles",
                        record.Identifier, slot.MateCount);
+          continue;
+        }
+        if (auto reason = CheckPosition(slot.FenString)) {
+          Log::Warning("Puzzle {} keeps its position: the dealt position \"{}\" is refused: {}", record.Identifier,
+                       slot.FenString, *reason);
           continue;
         }
         Log::Info("Puzzle {} re-dealt for season {}; its old position was {}", record.Identifier, season, record.FEN);

@@ -14,6 +14,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -93,9 +94,12 @@ CrossroadsWalker* BuildWalker(Transform* root, const nlohmann::json& place) {
   go->transform()->SetPosition({at.x, at.y, 0});
   const float scale = w.at("scale").get<float>();
   go->transform()->SetLocalScale({scale, scale, 1});
-  go->AddComponent<SpriteRenderer>([](SpriteRenderer& r) {
+  // The art marks its sashes in magenta; the player's figure wears player 1's blue.
+  auto colours = Material::TeamColour("Walker", ColorOf(w.at("teamColour")), ColorOf(w.at("teamHighlight")));
+  go->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
     r.SetSortingLayerName("Characters");
     r.SetSortingOrder(5000);  // the player's figure stands in front of the scenery
+    r.SetMaterial(colours);
   });
   auto reference = LoadWalkerSprites(CharacterAppearance::SheetPath(CharacterAppearance::kFallbackSheet));
   go->AddComponent<Animator>([&](Animator& a) { a.SetController(MakeWalkerController(reference)); });

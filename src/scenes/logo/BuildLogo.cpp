@@ -12,6 +12,8 @@
 #include "platform/i18n/Localization.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TeamColor.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
@@ -28,6 +30,13 @@ nlohmann::json ReadLogoContent() {
 Color ColorOf(const nlohmann::json& c) { return {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()}; }
 Vec2 VecOf(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
 
+// A champion in its side's colours: the art marks sashes and plumes in magenta.
+std::shared_ptr<Sprite> Champion(std::shared_ptr<Texture> art, const nlohmann::json& colours) {
+  auto coloured = Texture::FromPixels(art->Width(), art->Height(), art->Pixels(), art->Name() + " (coloured)");
+  teamcolor::Recolour(*coloured, ColorOf(colours.at(0)), ColorOf(colours.at(1)));
+  return Sprite::FromTexture(coloured);
+}
+
 void BuildEmblem(Transform* canvas, const nlohmann::json& c) {
   const float square = c.at("squareSize").get<float>();
   const Vec2 centre = VecOf(c.at("boardCentre"));
@@ -41,8 +50,8 @@ void BuildEmblem(Transform* canvas, const nlohmann::json& c) {
     }
   const float size = c.at("championSize").get<float>();
   const float reach = side / 2 + size * 0.22f;
-  auto left = ArtLibrary::Get().LoadSprite(c.at("left").get<std::string>());
-  auto right = Sprite::FromTexture(MirroredArt(c.at("right").get<std::string>()));
+  auto left = Champion(ArtLibrary::Get().LoadTexture(c.at("left").get<std::string>()), c.at("leftColours"));
+  auto right = Champion(MirroredArt(c.at("right").get<std::string>()), c.at("rightColours"));
   ui::MakeImage(canvas, "Champion left", left, {size, size}, {centre.x - reach, centre.y})->preserveAspect = true;
   ui::MakeImage(canvas, "Champion right", right, {size, size}, {centre.x + reach, centre.y})->preserveAspect = true;
 }

@@ -6,6 +6,7 @@
 #include "match/Player.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "positions/catalogue/Puzzle.h"
 #include "settings/PlayerOptions.h"
 
@@ -61,6 +62,7 @@ void BackgroundGameLoader::PrepareBackgroundGame() {
     _actualGameManager->BoardPrefab = _boardPrefab;
     plies_ = 0;
     betweenMatches_ = false;
+    lastPlyAt_ = Time::SinceStart();
     ++matchesStarted_;
     _actualGameManager->InitGameManager();
     if (Board* board = _actualGameManager->GetBoard()) {
@@ -96,7 +98,16 @@ Sequence BackgroundGameLoader::NextMatch() {
 
 void BackgroundGameLoader::CountPly(BoardPosition, BoardPosition, SpecialMoves, int) {
   if (betweenMatches_ || !_actualGameManager) return;
+  lastPlyAt_ = Time::SinceStart();
   if (++plies_ >= MaxPlies) GameManager::EndMatch(nullptr, MatchEndReasons::RoundLimit);
+}
+
+void BackgroundGameLoader::Update() {
+  if (betweenMatches_ || !_actualGameManager || Time::SinceStart() - lastPlyAt_ < stallSeconds) return;
+  if (StockFishAIController::RunningSearches() > 0) return;  // still thinking
+  Log::Warning("background match: nobody moved for {} s after ply {}; the next match starts", stallSeconds, plies_);
+  GameManager::EndMatch(nullptr, MatchEndReasons::RoundLimit);
+  HandleGameEnd(nullptr);  // also when the match had ended already without telling anyone
 }
 
 }  // namespace rb

@@ -46,6 +46,9 @@ class BackgroundGameLoader : public Behaviour {
   int MaxPlies = kMaxPlies;
   // Seconds the final position stays before the next match.
   double pause = 2.0;
+  // A match in which nobody has moved for this long (game seconds) is ended, so a side that
+  // lost its turn (a search that came back with nothing) never freezes the background.
+  double stallSeconds = 20.0;
   // Where the board stands and how big, so the map shows around it.
   Vec3 boardPosition{0, 0, 0};
   float boardScale = 1.0f;
@@ -62,6 +65,7 @@ class BackgroundGameLoader : public Behaviour {
  protected:
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
  private:
   void CountPly(BoardPosition, BoardPosition, SpecialMoves, int);
@@ -70,6 +74,7 @@ class BackgroundGameLoader : public Behaviour {
   int matchesStarted_ = 0;
   int plies_ = 0;
   bool betweenMatches_ = false;
+  double lastPlyAt_ = 0;
 };
 
 // Builds the loader from the main menu's "backgroundMatch" content: the overworld's worlds

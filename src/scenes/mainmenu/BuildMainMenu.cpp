@@ -6,6 +6,8 @@
 #include "characters/TeamContent.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuController.h"
+#include "menus/MenuStateHandler.h"
+#include "menus/MenueState.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
@@ -14,6 +16,8 @@
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "scenes/common/CommonPanels.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/mainmenu/BackgroundGameLoader.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
 #include "settings/UIData.h"
@@ -53,6 +57,8 @@ void MakeButtons(Transform* canvas, const nlohmann::json& buttons, MainMenu* men
     else if (action == "SinglePlayerMode") button->OnClick.Add(menu, &MainMenu::SinglePlayerMode);
     else if (action == "LocalMultiplayerMode") button->OnClick.Add(menu, &MainMenu::LocalMultiplayerMode);
     else if (action == "QuitGame") button->OnClick.Add(menu, &MainMenu::QuitGame);
+    else if (action == "OptionsOpened") panels::SendAction(button, MenuActions::OptionsOpened);
+    else if (action == "CreditsOpened") panels::SendAction(button, MenuActions::CreditsOpened);
     else throw std::runtime_error("mainmenu.json: the button \"" + b.value("name", "") + "\" has no known action \"" + action + "\"");
     y -= rowHeight;
   }
@@ -80,6 +86,17 @@ void BuildMainMenu() {
   Transform* c = canvas->transform();
   MakeTitle(c);
   MakeButtons(c, content.at("buttons"), menu);
+  // The shared options and credits, opened through the menu states from "MainMenuState".
+  panels::Panel options = panels::BuildOptionsPanel(c);
+  panels::Panel credits = panels::BuildCreditsPanel(c);
+  MenueState* initial = nullptr;
+  for (MenueState* s : MenueState::LoadStates("Menus/States"))
+    if (s->Name() == "MainMenuState") initial = s;
+  menuObj->AddComponent<MenuStateHandler>([&](MenuStateHandler& h) {
+    h.OptionsMenu = options.controller;
+    h.CreditsMenu = credits.controller;
+    h._initialState = initial;
+  });
   menu->LeaveGameDialog = menus::MakeLeaveDialog(c);  // over the buttons
 }
 

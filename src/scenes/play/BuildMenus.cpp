@@ -1,6 +1,8 @@
 #include "audio/SoundeffectController.h"
 #include "match/MatchComponents.h"
+#include "match/PieceCollection.h"
 #include "menus/CloseGameMenu.h"
+#include "menus/HelpSymbols.h"
 #include "menus/IngameMenu.h"
 #include "menus/MenuController.h"
 #include "menus/MenuStateHandler.h"
@@ -11,12 +13,16 @@
 #include "platform/core/Core.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/common/CommonPanels.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/play/ConfirmPanel.h"
 #include "scenes/play/GameOverSummary.h"
 #include "scenes/play/MatchControls.h"
 #include "scenes/play/PlayBuilders.h"
+#include "scenes/play/PlayBoard.h"
 #include "scenes/play/PlayLook.h"
 #include "scenes/play/PromotionPortraits.h"
+#include "settings/PlayerOptions.h"
 #include "scenes/play/SimulationLoop.h"
 #include "settings/UIData.h"
 
@@ -43,7 +49,7 @@ TradePieceMenu* MakePromotionChoice(const MenuPanel& promo) {
   const char* choices[] = {"Queen", "Rook", "Bishop", "Knight"};
   for (int i = 0; i < 4; ++i) {
     std::string kind = choices[i];
-    Button* b = ui::MakeButton(promo.content, kind, Tr(kind), {124, 170}, {-201.0f + 134.0f * i, -22});
+    Button* b = panels::MakeLabelButton(promo.content, kind, kind, {124, 170}, {-201.0f + 134.0f * i, -22});
     if (auto* label = b->transform()->Find("Label")) {
       auto* lr = label->gameObject()->GetComponent<RectTransform>();
       lr->SetAnchors({0, 0}, {1, 0});
@@ -77,8 +83,8 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
   parts.reason = ui::MakeText(over.content, "Game over reason", "", 18, {520, 50}, {0, -132}, TextAnchor::MiddleCenter,
                               {0.5f, 1});
   parts.reason->color = ui::kParchment;
-  parts.playAgain = ui::MakeButton(over.content, "Play again", Tr("PlayAgain"), {210, 44}, {-115, 26}, "ui.button.large",
-                                   {0.5f, 0});
+  parts.playAgain = panels::MakeLabelButton(over.content, "Play again", "PlayAgain", {210, 44}, {-115, 26}, {0.5f, 0},
+                                            "ui.button.large");
   parts.mainMenu = ui::MakeButton(over.content, "Game over main menu", Tr("MainMenuButton"), {210, 44}, {115, 26},
                                   "ui.button.large", {0.5f, 0});
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
@@ -155,12 +161,17 @@ MenuPanel MakeMenuPanel(Transform* canvas, const std::string& name, Vec2 size, V
 
 void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState* initialState) {
   Transform* c = &canvas;
-  // In-game menu: scene speed, surrender, restart, back to the main menu.
+  // In-game menu: scene speed, surrender, restart, back to the main menu; help and options just above.
   MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {570, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
   Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-212, 0});
-  Button* surrender = ui::MakeButton(ingame.content, "Surrender", Tr("Surrender"), {132, 38}, {-75, 0});
-  Button* restart = ui::MakeButton(ingame.content, "Restart", Tr("Restart"), {132, 38}, {65, 0});
-  Button* mainMenu = ui::MakeButton(ingame.content, "Main menu", Tr("MainMenuButton"), {132, 38}, {205, 0});
+  Button* surrender = panels::MakeLabelButton(ingame.content, "Surrender", "Surrender", {132, 38}, {-75, 0});
+  Button* restart = panels::MakeLabelButton(ingame.content, "Restart", "Restart", {132, 38}, {65, 0});
+  Button* mainMenu = panels::MakeLabelButton(ingame.content, "Main menu", "MainMenuButton", {132, 38}, {205, 0});
+  Image* corner = ui::MakePanel(ingame.content, "Help and options", {104, 56}, {0, 6}, "ui.panel.translucent", {1, 1});
+  corner->GetComponent<RectTransform>()->pivot = {1, 0};
+  Button* optionsButton = ui::MakeIconButton(corner->transform(), "Options button", "icon.settings", {36, 36}, {24, 0});
+  panels::AddClickFeedback(optionsButton);
+  panels::SendAction(optionsButton, MenuActions::OptionsOpened);
 
   MenuPanel promo = MakeMenuPanel(c, "Promotion", {600, 270}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
   TradePieceMenu* trade = MakePromotionChoice(promo);
@@ -175,12 +186,24 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
   CloseGameMenu* leaveDialog = nullptr;
   MenuPanel leave = MakeLeaveDialog(c, leaveDialog);
 
+  // The help screen explains the board's own overlays; the options recolour the sides' materials.
+  const TileOverlays& o = TileOverlays::Get();
+  HelpMenuController* help = panels::BuildHelpScreen(c, {o.moveable, o.attackable, o.markedToMove, o.markedToAttack, o.selected});
+  panels::HelpButton(corner->transform(), help, {36, 36}, {-24, 0}, {0.5f, 0.5f});
+  PieceCollection* team1 = PlayerOptions::ChosenTeamP1();
+  PieceCollection* team2 = PlayerOptions::ChosenTeamP2();
+  panels::Panel options =
+      panels::BuildOptionsPanel(c, {team1 ? team1->LightMaterial : nullptr, team2 ? team2->DarkMaterial : nullptr});
+  panels::Panel credits = panels::BuildCreditsPanel(c);
+
   // The menu state machine and the in-game menu (on one object).
   GameObject* menusObj = GameObject::Create("Menus", root.transform());
   menusObj->AddComponent<MenuStateHandler>([&](MenuStateHandler& h) {
     h.InGameMenu = ingame.controller;
     h.GameOverMenu = over.controller;
     h.TradePieceMenu = promo.controller;
+    h.OptionsMenu = options.controller;
+    h.CreditsMenu = credits.controller;
     h.LeaveGameMenu = leave.controller;
     h._initialState = initialState;
   });

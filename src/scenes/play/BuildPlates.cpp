@@ -1,4 +1,5 @@
 #include "match/MatchComponents.h"
+#include "menus/widgets/LocalizedText.h"
 #include "platform/core/Core.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
@@ -29,7 +30,8 @@ PlateParts MakePlate(Transform* canvas, const std::string& name) {
   parts.team = ui::MakeText(p, "Team", "", 16, {150, 24}, {175, -56}, TextAnchor::MiddleLeft, {0, 1});
   parts.team->wrap = false;
   parts.team->ellipsis = true;
-  parts.toMove = ui::MakeText(p, "To move", Tr("ToMove"), 17, {150, 26}, {175, 24}, TextAnchor::MiddleLeft, {0, 0});
+  parts.toMove = ui::MakeText(p, "To move", "", 17, {150, 26}, {175, 24}, TextAnchor::MiddleLeft, {0, 0});
+  parts.toMove->gameObject()->AddComponent<LocalizedText>([](LocalizedText& l) { l.key = "ToMove"; });
   parts.toMove->font = "ui.bold";
   parts.toMove->color = {0.55f, 1.0f, 0.55f, 1};
   return parts;

@@ -24,6 +24,7 @@
 #include "scenes/play/PlayDirector.h"
 #include "scenes/play/PlayScene.h"
 #include "settings/PlayerOptions.h"
+#include "settings/display/TeamColors.h"
 
 namespace rb {
 
@@ -94,6 +95,9 @@ void BuildPlayScene() {
   if (std::string problem = CheckPlaySetup(setup, PlayedMode()); !problem.empty()) throw std::runtime_error(problem);
   PieceCollection* team1 = teams::FindTeam(setup.team1);
   PieceCollection* team2 = teams::FindTeam(setup.team2);
+  // The colours each side chose in the options.
+  TeamColorChoice::Apply(1, team1->LightMaterial);
+  TeamColorChoice::Apply(2, team2->DarkMaterial);
   teams::EnsureArt();
   AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "play");
   MenueState* initialState = LoadMenuStates();

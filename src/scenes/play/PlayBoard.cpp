@@ -13,7 +13,9 @@
 #include "platform/core/Log.h"
 #include "platform/input/Physics2D.h"
 #include "platform/render/ArtLibrary.h"
+#include "scenes/play/TileCursorLook.h"
 #include "settings/PlayerOptions.h"
+#include "settings/display/BoardAlpha.h"
 
 namespace rb {
 
@@ -170,6 +172,7 @@ Template TileTemplate() {
       g.tile = tile;
       g.overlay = overlay;
     });
+    go.AddComponent<play::TileCursorLook>([&](play::TileCursorLook& c) { c.tile = tile; });
   });
 }
 
@@ -277,6 +280,8 @@ Template PlayBoardTemplate() {
       t.SetSortingOrder(3);
       t.SetColor({1, 1, 1, std::clamp(PlayerOptions::BoardAlpha(), 0.0f, 1.0f)});
     });
+    // The transparency slider reaches the board of a running match at once.
+    mapObject->AddComponent<ChessboardAlphaHandler>();
     GameObject* labelHolder = GameObject::Create("Square names", root.transform());
     root.AddComponent<Board>([](Board& b) { b._tilePrefab = TileTemplate(); });
     root.AddComponent<BoardDecor>([&](BoardDecor& d) {

@@ -2,7 +2,7 @@
 
 #include "characters/TeamContent.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
-#include "positions/StartpositionCollection.h"
+#include "positions/PositionCheck.h"
 #include "scenes/play/PlayScene.h"
 
 namespace rb {
@@ -23,13 +23,7 @@ std::string CheckPlaySetup(const PlaySetup& setup, GameModes mode) {
   for (const std::string* team : {&setup.team1, &setup.team2})
     if (!teams::FindTeam(*team)) return fmt::format("there is no team \"{}\"; the teams are {}", *team, known());
   if (!setup.fen.empty()) {
-    auto pieces = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(setup.fen);
-    int whiteKings = 0, blackKings = 0;
-    if (pieces)
-      for (const PieceModelPtr& p : pieces->GetStartPositionsAsPieceModels())
-        if (p && p->PieceType() == PieceTypes::King) ++(p->PieceColor() == PlayerColors::WhitePlayer ? whiteKings : blackKings);
-    if (whiteKings != 1 || blackKings != 1)
-      return fmt::format("\"{}\" is no position to play from (a FEN with one king of each colour)", setup.fen);
+    if (auto reason = CheckPosition(setup.fen)) return fmt::format("--fen \"{}\" is refused: {}", setup.fen, *reason);
     // The match controller lets White begin every two-player match, whatever the FEN says.
     // Against the computer the person takes the side to move, so Black is fine there.
     if (mode == GameModes::LocalMultiplayer &&

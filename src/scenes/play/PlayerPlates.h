@@ -45,6 +45,8 @@ class PlayerPlates : public Behaviour {
   Player* PlayerOf(int i) const { return gm ? (i == 0 ? gm->Player1() : gm->Player2()) : nullptr; }
 
   void Refresh() {
+    // The orientation the board was built with: a switch in the options waits for the next match.
+    _classic = PlayerOptions::BoardOrientation() == "Classic";
     for (int i = 0; i < 2; ++i) {
       PlateParts& p = plates[i];
       Player* player = PlayerOf(i);
@@ -79,10 +81,11 @@ class PlayerPlates : public Behaviour {
     if (plates[i].toMove) plates[i].toMove->gameObject()->SetActive(lit && toMove);
   }
   Ref<Player> _loser;
+  bool _classic = false;
 
   void Layout() {
     bool stacked = PlayLayoutStacked(Screen::Width(), Screen::Height());
-    bool classic = PlayerOptions::BoardOrientation() == "Classic";
+    bool classic = _classic;
     for (int i = 0; i < 2; ++i) {
       RectTransform* r = plates[i].rect.get();
       Player* player = PlayerOf(i);

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# What the game refuses at start, in plain words and with a non-zero exit: broken content
+# (no picture of a half-built scene), positions that cannot be played, addresses that are no
+# web address, numbers out of range, a malformed size. Exit 77 (skipped) without the Wesnoth art.
+set -uo pipefail
+bin=$1
+data=$2
+art=${RUNEBOARD_ART_DIR:-/usr/share/games/wesnoth/1.16}
+[ -d "$art/data/core/images" ] || { echo "no Wesnoth art at $art: skipped"; exit 77; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+run() { "$bin" --headless --frames 2 --user-dir "$work/user" "$@" 2>&1; }
+
+# Refused at start: exit code 2 and one line that says why.
+refused() {
+  local expect=$1; shift
+  msg=$(run "$@"); code=$?
+  [ $code -eq 2 ] || fail "$* gave exit code $code: $msg"
+  grep -qF -- "$expect" <<<"$msg" || fail "$*: no \"$expect\" in: $msg"
+  if grep -q "^  at " <<<"$msg"; then fail "$*: a stack trace reached the terminal: $msg"; fi
+}
+refused 'rank 1 ("8k") has more than 8 squares' --fen "4K3/8/8/8/8/8/8/8k w"
+refused 'has more than 8 squares' --fen "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w"
+refused 'Black is not to move but its king on e8 is in check' --fen "4k3/8/8/8/8/8/8/4R2K w"
+refused 'is no piece letter' --fen "4k3/8/8/8/8/8/8/4X2K w"
+refused "already checkmated" --fen "6RK/5nPP/8/8/8/8/8/6k1 w"
+refused "no legal move (stalemate)" --fen "K7/2q5/1k6/8/8/8/8/8 w"
+refused 'White has no king' --fen "8/8/8/8/8/8/8/8 w - - 0 1"
+refused 'only http:// and https:// addresses' --online-url file:///etc/passwd
+refused 'only http:// and https:// addresses' --online-url "ftp://example.org/"
+refused 'got "800x600junk"' --size 800x600junk
+msg=$(run --max-rounds -1); code=$?
+[ $code -ne 0 ] || fail "--max-rounds -1 was accepted"
+grep -qF -- '0 or more (got "-1")' <<<"$msg" || fail "--max-rounds -1: $msg"
+if grep -q "1797693" <<<"$msg"; then fail "--max-rounds -1 shows a 309-digit range: $msg"; fi
+
+# A scene whose content is broken: a non-zero exit naming the file, and no picture.
+for broken in empty null truncated; do
+  rm -rf "$work/data" && cp -r "$data" "$work/data"
+  case $broken in
+    empty) : >"$work/data/content/menus/states.json" ;;
+    null) echo null >"$work/data/content/menus/states.json" ;;
+    truncated) head -c 200 "$data/content/menus/states.json" >"$work/data/content/menus/states.json" ;;
+  esac
+  rm -f "$work/shot.png"
+  msg=$("$bin" --scene PlayScene --headless --screenshot "$work/shot.png" --settle 0.2 --user-dir "$work/user" \
+    --data-dir "$work/data" 2>&1); code=$?
+  [ $code -ne 0 ] || fail "a $broken states.json gave exit code 0"
+  grep -q "cannot be built: .*menus/states.json" <<<"$msg" || fail "a $broken states.json is not named: $msg"
+  [ ! -e "$work/shot.png" ] || fail "a picture of the half-built scene was written ($broken states.json)"
+done
+
+# A store that cannot be written: said once, without claiming the settings are kept in it.
+# (root writes anything: the read-only run gives root up)
+mkdir -p "$work/ro" "$work/rouser" && run --prefs-file "$work/ro/p.sqlite3" >/dev/null
+chmod a-w "$work/ro/p.sqlite3" "$work/ro"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$work"
+  chown 65534:65534 "$work/rouser"
+fi
+msg=$("${as_user[@]}" "$bin" --headless --frames 2 --user-dir "$work/rouser" --prefs-file "$work/ro/p.sqlite3" 2>&1); code=$?
+[ $code -eq 0 ] || fail "a read-only store stopped the game: $msg"
+grep -q "read-only" <<<"$msg" || fail "a read-only store is not mentioned: $msg"
+if grep -q "Preferences are kept in" <<<"$msg"; then fail "a read-only store is said to keep the preferences: $msg"; fi
+ls "$work/ro" | grep -q damaged && fail "a read-only store was set aside"
+mkdir -p "$work/folder.sqlite3"
+msg=$(run --prefs-file "$work/folder.sqlite3"); code=$?
+[ -d "$work/folder.sqlite3" ] || fail "a folder given as the store was moved: $msg"
+# An http endpoint starts the puzzle-season service: it signs in and fetches the configuration.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 "$(dirname "$0")/../../scripts/remote-config-server" "$port" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" 2>/dev/null && break; sleep 0.1; done
+# Headless frames take no time, so the game runs until its log shows the answer (or 30 s pass).
+"$bin" --headless --frames 100000000 --user-dir "$work/online" --online-url "http://127.0.0.1:$port" >"$work/online.out" 2>&1 &
+game=$!
+for _ in $(seq 300); do
+  grep -q "Remote configuration received" "$work/online.out" 2>/dev/null && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$game" "$server" 2>/dev/null
+wait "$game" 2>/dev/null
+grep -q "Remote configuration received (2 values)" "$work/online.out" || fail "no puzzle-season service ran: $(cat "$work/online.out")"
+echo "all refused as they should be"
