@@ -91,6 +91,20 @@ class BackgroundMatch : public PlayWorld {
       if (GameObject* map = loader->_actualChosenMap.get()) maps.insert(map->GetComponent<Map>()->Identifier);
     }
   }
+  // Steps until `done`; while an engine thinks the clock stands still.
+  template <class Done>
+  bool RunWithEngineUntil(Done done, double maxGameSeconds) {
+    const double until = driver.Now() + maxGameSeconds;
+    while (!done()) {
+      if (StockFishAIController::RunningSearches() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      if (driver.Now() > until) return false;
+      driver.Step();
+    }
+    return true;
+  }
   void ExpectLibraryInStep() {
     Board* board = loader->_actualGameManager->GetBoard();
     ASSERT_NE(board, nullptr);
@@ -131,6 +145,18 @@ TEST_F(BackgroundMatch, ADrawnPositionEndsAtOnceAndTheNextMatchStarts) {
   loader->record->FEN = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";  // kings alone: dead from the start
   RunUntilMatch(3);
   EXPECT_EQ(loader->PliesThisMatch(), 0);
+}
+
+// A side that never moves (here: the match paused under it) must not freeze the background.
+TEST_F(BackgroundMatch, AMatchInWhichNobodyMovesGivesWayToTheNext) {
+  ScopedLogCapture log(LogLevel::Info);
+  ASSERT_NE(loader, nullptr);
+  ASSERT_TRUE(RunWithEngineUntil([&] { return loader->PliesThisMatch() >= 2; }, 20)) << "the first match never got going";
+  GameManagerData::GameIsPaused = true;  // no more taps
+  RunUntilMatch(2);
+  EXPECT_EQ(log.Count("nobody moved", LogLevel::Warning), 1);
+  EXPECT_FALSE(GameManagerData::GameIsPaused) << "the next match plays";
+  ASSERT_TRUE(RunWithEngineUntil([&] { return loader->PliesThisMatch() >= 1; }, 20)) << "the next match never got going";
 }
 
 }  // namespace
