@@ -136,6 +136,8 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
     EXPECT_EQ(game.Named<RectTransform>("Plate 1")->anchorMin, plateBefore) << "the running match keeps its layout";
     game.Press("Colour 1.2");
     game.Press("Colour 2.5");
+    game.Press("Scene speed");
+    game.Press("Scene speed");
     game.Settle(0.2);
     game.Shot("options-changed.png");
     game.Press("Options close");
@@ -156,6 +158,7 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
   EXPECT_TRUE(PlayerOptions::SoundFXMuted());
   EXPECT_NEAR(PlayerOptions::BoardAlpha(), 0.1f, 0.03f);
   EXPECT_EQ(PlayerOptions::BoardOrientation(), "Classic");
+  EXPECT_EQ(PlayerOptions::SceneSpeed(), 4) << "1x, pressed twice";
   BoardQueries q{FindObjectOfType<GameManager>()};
   EXPECT_LT(q.TileAt("e1")->transform()->Position().y, q.TileAt("e8")->transform()->Position().y)
       << "the new match is laid out with player 1 at the bottom";
@@ -173,6 +176,7 @@ TEST_F(OptionsPanelTest, EverySettingChangedInThePanelIsFoundAsItWasAfterARestar
   EXPECT_TRUE(again.Named<ButtonSpriteSwitcher>("Sound mute")->ShowsClicked());
   EXPECT_FALSE(again.Named<ButtonSpriteSwitcher>("Orientation toggle")->ShowsClicked()) << "Classic: unclicked";
   EXPECT_EQ(again.Named<Image>("Chosen")->color.a, 0.55f) << "scheme 0 is not the chosen one";
+  EXPECT_EQ(again.Named<Button>("Scene speed")->GetComponentInChildren<Text>()->text, "Tempo 4×");
   again.Shot("options-after-restart.png");
 
   // The credits open from the options, and Escape goes back one panel at a time.

@@ -19,6 +19,7 @@ Panel BuildOptionsPanel(Transform* canvas, const OptionsSetup& setup) {
   rows::TeamColours(c, 414, 1, setup.side1);
   rows::TeamColours(c, 460, 2, setup.side2);
   rows::FullScreen(c, 520);
+  rows::SceneSpeed(c, 520);
 
   Text* version = ui::MakeText(c, "Version", "", kBodySize, {260, 30}, {36, 40}, TextAnchor::MiddleLeft, {0, 0});
   version->GetComponent<RectTransform>()->pivot = {0, 0.5f};

@@ -5,6 +5,7 @@
 #include "menus/SmallWidgets.h"
 #include "menus/widgets/LocalizedText.h"
 #include "platform/core/Core.h"
+#include "platform/i18n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Screen.h"
 #include "scenes/common/OptionsRows.h"
@@ -94,6 +95,21 @@ class FullScreenToggle : public Behaviour {
     if (!look) return;
     if (Screen::FullScreen()) look->SetClicked();
     else look->SetUnClicked();
+  }
+};
+
+// The move scenes' speed: 1× → 2× → 4× → 1×, the same setting as the match's own speed button.
+class SceneSpeedButton : public Behaviour {
+ public:
+  Ref<Text> label;
+  void Cycle() {
+    const int now = PlayerOptions::SceneSpeed();
+    PlayerOptions::SetSceneSpeed(now == 1 ? 2 : now == 2 ? 4 : 1);
+  }
+
+ protected:
+  void LateUpdate() override {
+    if (label) label->text = Localization::Translate("SceneSpeed", PlayerOptions::SceneSpeed());
   }
 };
 
@@ -209,6 +225,18 @@ void FullScreen(Transform* content, float y) {
   look->gameObject()->AddComponent<WindowsEnabler>();
   auto* toggle = look->gameObject()->AddComponent<FullScreenToggle>([&](FullScreenToggle& f) { f.look = look; });
   look->GetComponent<Button>()->OnClick.Add(toggle, &FullScreenToggle::Toggle);
+}
+
+void SceneSpeed(Transform* content, float y) {
+  Text* label = MakeLabel(content, "MoveScenes label", "MoveScenes", kHeadingSize, {200, 34}, {0, 0});
+  label->font = "ui.bold";
+  label->color = ui::kGold;
+  Place(label, kSpeedX, y);
+  Button* b = ui::MakeButton(content, "Scene speed", "", {150, 38}, {0, 0});
+  Place(b, kSpeedX + 210, y);
+  AddClickFeedback(b);
+  auto* speed = b->gameObject()->AddComponent<SceneSpeedButton>([&](SceneSpeedButton& s) { s.label = b->GetComponentInChildren<Text>(); });
+  b->OnClick.Add(speed, &SceneSpeedButton::Cycle);
 }
 
 }  // namespace rb::panels::rows

@@ -10,6 +10,7 @@ namespace rb::panels::rows {
 inline constexpr float kLabelX = 36;      // left edge of the row labels
 inline constexpr float kLabelWidth = 250;
 inline constexpr float kControlX = 300;   // left edge of the controls
+inline constexpr float kSpeedX = 420;     // the scene-speed control shares the full-screen row
 
 void Language(Transform* content, float y);
 void Music(Transform* content, float y);
@@ -19,5 +20,7 @@ void Orientation(Transform* content, float y);
 // side: 1 or 2.
 void TeamColours(Transform* content, float y, int side, const MaterialPtr& material);
 void FullScreen(Transform* content, float y);
+// Move scenes at 1×, 2× or 4×.
+void SceneSpeed(Transform* content, float y);
 
 }  // namespace rb::panels::rows
