@@ -19,6 +19,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
+#include "support/QueenCapture.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "scenes/play/PlayScene.h"
@@ -30,30 +31,7 @@ namespace {
 
 using rb::bench::Backend;
 
-constexpr const char* kFen = "r1bqkbnr/pppp1ppp/2n5/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 2 3";
 constexpr double kCaptureSeconds = 3.4;  // the victim is removed at 3.5 s
-
-rb::Tile* TileAt(rb::Board* board, int rank, int file) {
-  for (rb::Tile* t : board->Tiles())
-    if (t->NumberOnBoard == rb::BoardPosition{rank, file}) return t;
-  return nullptr;
-}
-
-// Loads the scene and plays the three taps of Qh5xf7; false if anything is missing.
-bool StartCapture(rb::FrameDriver& driver) {
-  driver.runtime().LoadSceneNow("PlayScene");
-  if (!driver.RunUntil([] { return rb::GameManager::ActivePlayer() != nullptr; }, 3.0)) return false;
-  driver.RunFor(1.0);  // past the opening fade; every picture uploaded
-  auto* gm = rb::FindObjectOfType<rb::GameManager>();
-  if (!gm || !gm->GetBoard()) return false;
-  rb::Tile* from = TileAt(gm->GetBoard(), 4, 7);  // h5
-  rb::Tile* to = TileAt(gm->GetBoard(), 6, 5);    // f7
-  if (!from || !to) return false;
-  from->ChangeState();
-  to->ChangeState();
-  to->ChangeState();
-  return true;
-}
 
 void CaptureFrame(benchmark::State& state, Backend backend) {
   auto renderer = rb::bench::PrepareFrameBench(state, backend);
@@ -63,7 +41,7 @@ void CaptureFrame(benchmark::State& state, Backend backend) {
   rb::InputSystem input(&driver.runtime());
   rb::RegisterAllScenes(driver.runtime());
   if (backend != Backend::None) driver.runtime().AddSystem(renderer.get());
-  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
+  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", rb::bench::kQueenCaptureFen};
   rb::PlayerOptions::SetChosenGameMode(rb::GameModes::LocalMultiplayer);
 
   std::vector<double> frames;
@@ -72,7 +50,7 @@ void CaptureFrame(benchmark::State& state, Backend backend) {
   for (auto _ : state) {
     if (captureStart < 0 || driver.Now() - captureStart > kCaptureSeconds) {
       state.PauseTiming();
-      if (!StartCapture(driver)) {
+      if (!rb::bench::StartQueenCapture(driver)) {
         state.SkipWithError("the capture could not be started");
         break;
       }

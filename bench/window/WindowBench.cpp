@@ -28,6 +28,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
+#include "support/QueenCapture.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr const char* kFen = "r1bqkbnr/pppp1ppp/2n5/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 2 3";
 constexpr double kCaptureSeconds = 3.4;  // the victim is removed at 3.5 s
 
 double ProcessCpuMs() {
@@ -47,27 +47,6 @@ double ProcessCpuMs() {
 
 double WallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-rb::Tile* TileAt(rb::Board* board, int rank, int file) {
-  for (rb::Tile* t : board->Tiles())
-    if (t->NumberOnBoard == rb::BoardPosition{rank, file}) return t;
-  return nullptr;
-}
-
-bool StartCapture(rb::FrameDriver& driver) {
-  driver.runtime().LoadSceneNow("PlayScene");
-  if (!driver.RunUntil([] { return rb::GameManager::ActivePlayer() != nullptr; }, 3.0)) return false;
-  driver.RunFor(1.0);  // past the opening fade; every picture uploaded
-  auto* gm = rb::FindObjectOfType<rb::GameManager>();
-  if (!gm || !gm->GetBoard()) return false;
-  rb::Tile* from = TileAt(gm->GetBoard(), 4, 7);  // h5
-  rb::Tile* to = TileAt(gm->GetBoard(), 6, 5);    // f7
-  if (!from || !to) return false;
-  from->ChangeState();
-  to->ChangeState();
-  to->ChangeState();
-  return true;
 }
 
 void Report(const char* what, std::vector<double> v) {
@@ -115,8 +94,8 @@ int Shots(const std::string& dir) {
   rb::InputSystem input(&driver.runtime());
   rb::RegisterAllScenes(driver.runtime());
   driver.runtime().AddSystem(renderer.get());
-  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
-  if (!StartCapture(driver)) return 1;
+  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", rb::bench::kQueenCaptureFen};
+  if (!rb::bench::StartQueenCapture(driver)) return 1;
   for (int i = 0; i < 8; ++i) {
     driver.RunFor(0.5);
     renderer->RequestScreenshot(dir + "/capture-" + std::to_string(i) + ".png");
@@ -155,14 +134,14 @@ int main(int argc, char** argv) {
   rb::InputSystem input(&driver.runtime());
   rb::RegisterAllScenes(driver.runtime());
   driver.runtime().AddSystem(renderer.get());
-  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", kFen};
+  rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", rb::bench::kQueenCaptureFen};
 
   std::vector<double> cpu, wall;
   BackdropStats backdrop;
   double captureStart = -1, end = WallMs() + seconds * 1e3;
   while (WallMs() < end) {
     if (captureStart < 0 || driver.Now() - captureStart > kCaptureSeconds) {
-      if (!StartCapture(driver)) {
+      if (!rb::bench::StartQueenCapture(driver)) {
         std::fprintf(stderr, "the capture could not be started\n");
         return 1;
       }

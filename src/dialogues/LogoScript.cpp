@@ -1,10 +1,9 @@
 #include "dialogues/LogoScript.h"
 
+#include "overworld/WorldSelectorScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/prefs/Preferences.h"
 #include "settings/PlayerOptions.h"
-#include "settings/PreferenceKeys.h"
 
 namespace rb {
 
@@ -15,13 +14,7 @@ void LogoScript::Awake() {
 void LogoScript::Start() { StartSequence(OpenNextScene()); }
 
 std::string LogoScript::SceneToOpen() const {
-  return LogAndPassOn("LogoScript.SceneToOpen", [&]() -> std::string {
-    const std::string stored = Preferences::GetString(keys::LastPlayedWorld.key, "");
-    if (stored.empty()) return _nextScene;
-    if (Runtime::Get().HasScene(stored)) return stored;
-    Log::Warning("the last played world \"{}\" is no scene of this game; opening \"{}\" instead", stored, _nextScene);
-    return _nextScene;
-  });
+  return LogAndPassOn("LogoScript.SceneToOpen", [&] { return WorldSelectorScript::SceneToLoad(_nextScene); });
 }
 
 Sequence LogoScript::OpenNextScene() {

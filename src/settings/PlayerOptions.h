@@ -114,6 +114,8 @@ class PlayerOptions {
   // from the store on first use; the setter stores it and raises SceneSpeedChanged.
   static int SceneSpeed();
   static void SetSceneSpeed(int speed);
+  // The speed buttons' step: 1 → 2 → 4 → 1, stored like SetSceneSpeed.
+  static void CycleSceneSpeed() { SetSceneSpeed(SceneSpeed() * 2 > 4 ? 1 : SceneSpeed() * 2); }
   // What a wait of the game's own turns (the engine's pause and taps) is multiplied by: 1, ½ or ¼.
   static double TurnWaitScale() { return 1.0 / SceneSpeed(); }
 

@@ -98,14 +98,10 @@ class FullScreenToggle : public Behaviour {
   }
 };
 
-// The move scenes' speed: 1× → 2× → 4× → 1×, the same setting as the match's own speed button.
-class SceneSpeedButton : public Behaviour {
+// The speed button's caption follows the setting, which the match's own speed button also changes.
+class SceneSpeedLabel : public Behaviour {
  public:
   Ref<Text> label;
-  void Cycle() {
-    const int now = PlayerOptions::SceneSpeed();
-    PlayerOptions::SetSceneSpeed(now == 1 ? 2 : now == 2 ? 4 : 1);
-  }
 
  protected:
   void LateUpdate() override {
@@ -235,8 +231,8 @@ void SceneSpeed(Transform* content, float y) {
   Button* b = ui::MakeButton(content, "Scene speed", "", {150, 38}, {0, 0});
   Place(b, kSpeedX + 210, y);
   AddClickFeedback(b);
-  auto* speed = b->gameObject()->AddComponent<SceneSpeedButton>([&](SceneSpeedButton& s) { s.label = b->GetComponentInChildren<Text>(); });
-  b->OnClick.Add(speed, &SceneSpeedButton::Cycle);
+  auto* speed = b->gameObject()->AddComponent<SceneSpeedLabel>([&](SceneSpeedLabel& s) { s.label = b->GetComponentInChildren<Text>(); });
+  b->OnClick.Add(speed, [] { PlayerOptions::CycleSceneSpeed(); });
 }
 
 }  // namespace rb::panels::rows

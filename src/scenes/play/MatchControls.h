@@ -61,10 +61,7 @@ class MatchControls : public Behaviour {
     confirm->Ask(Localization::Translate("GiveUpQuestion"), [this] { GiveUp(); });  // checked again on Yes
   }
   // 1× → 2× → 4× → 1×, kept as the player's setting.
-  void CycleSpeed() {
-    int next = PlayerOptions::SceneSpeed() == 1 ? 2 : PlayerOptions::SceneSpeed() == 2 ? 4 : 1;
-    PlayerOptions::SetSceneSpeed(next);
-  }
+  void CycleSpeed() { PlayerOptions::CycleSceneSpeed(); }
   bool CanSurrender() const {
     Player* active = GameManager::ActivePlayer();
     if (_retrying || GameManagerData::GameIsPaused || !active || !active->IsHuman() || !gm || !gm->GetBoard()) return false;
