@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "e2e/EngineAgreement.h"
 #include "e2e/PlayWorld.h"
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
@@ -19,40 +20,6 @@
 
 namespace rb::testing {
 namespace {
-
-// The board's placement as the first field of a FEN.
-std::string Placement(const BoardModel& model) {
-  std::string out;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      PieceModelPtr p = model.Tile({rank, file}).Piece();
-      int kind = p ? static_cast<int>(p->PieceType()) : 0;
-      if (kind < 1 || kind > 6) {
-        ++empty;
-        continue;
-      }
-      char c = " pnbrqk"[kind];
-      if (p->PieceColor() == PlayerColors::WhitePlayer) c = static_cast<char>(c - 'a' + 'A');
-      if (empty) out += std::to_string(empty);
-      empty = 0;
-      out += c;
-    }
-    if (empty) out += std::to_string(empty);
-    if (rank) out += '/';
-  }
-  return out;
-}
-
-int WordCount(const std::string& text) {
-  int n = 0;
-  bool in = false;
-  for (char c : text) {
-    if (c != ' ' && !in) ++n;
-    in = c != ' ';
-  }
-  return n;
-}
 
 class BackgroundMatch : public PlayWorld {
  public:
@@ -111,7 +78,7 @@ class BackgroundMatch : public PlayWorld {
     std::string moves = StockfishDemo::Moves().value_or("<none>");
     EXPECT_EQ(WordCount(moves), loader->PliesThisMatch()) << moves;
     std::string fen = StockfishDemo::Fen().value_or("");
-    EXPECT_EQ(fen.substr(0, fen.find(' ')), Placement(*board->MyBoardModel()));
+    EXPECT_EQ(fen.substr(0, fen.find(' ')), FenPlacement(*board->MyBoardModel()));
   }
   static int Refusals(const ScopedLogCapture& log) {
     return log.Count("ignored the report", LogLevel::Warning) + log.Count("dropped the move", LogLevel::Warning);

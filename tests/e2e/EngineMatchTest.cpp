@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/EngineAgreement.h"
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
 #include "match/MatchWorld.h"
@@ -20,44 +21,6 @@ namespace rb::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The board's placement as the first field of a FEN.
-std::string Placement(const BoardQueries& q) {
-  std::string out;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      PieceModelPtr p = q.board()->MyBoardModel()->Tile({rank, file}).Piece();
-      char c = 0;
-      if (p) {
-        const char* letters = " pnbrqk";
-        int kind = static_cast<int>(p->PieceType());
-        if (kind >= 1 && kind <= 6) c = letters[kind];
-        if (c && p->PieceColor() == PlayerColors::WhitePlayer) c = static_cast<char>(c - 'a' + 'A');
-      }
-      if (!c) {
-        ++empty;
-        continue;
-      }
-      if (empty) out += std::to_string(empty);
-      empty = 0;
-      out += c;
-    }
-    if (empty) out += std::to_string(empty);
-    if (rank) out += '/';
-  }
-  return out;
-}
-
-int WordCount(const std::string& text) {
-  int n = 0;
-  bool in = false;
-  for (char c : text) {
-    if (c != ' ' && !in) ++n;
-    in = c != ' ';
-  }
-  return n;
-}
 
 class EngineMatch : public MatchWorld {
  public:
@@ -128,7 +91,7 @@ class EngineMatch : public MatchWorld {
     std::string moves = StockfishDemo::Moves().value_or("<none>");
     EXPECT_EQ(WordCount(moves), static_cast<int>(boardMoves)) << moves;
     std::string fen = StockfishDemo::Fen().value_or("");
-    EXPECT_EQ(fen.substr(0, fen.find(' ')), Placement(*this));
+    EXPECT_EQ(fen.substr(0, fen.find(' ')), FenPlacement(*board()->MyBoardModel()));
   }
 
   // Library warnings that mean a report was refused or a move dropped.
