@@ -185,6 +185,44 @@ TEST_F(DisplayFixture, AStoredSchemeIsGivenToTheSidesMaterialAndAnUnknownOneIsIg
   EXPECT_EQ(Preferences::GetInt("TeamColorP1", -1), 2);
 }
 
+// The two sides of a match must never wear one colour: the same scheme stored for both, or
+// two teams that colour alike, give side 2 the first scheme that looks different.
+TEST_F(DisplayFixture, TwoSidesThatWouldLookAlikeAreToldApart) {
+  ColorCollection* shipped = ColorCollection::Shipped();
+  ASSERT_NE(shipped, nullptr);
+  const Color blue{0.15f, 0.36f, 0.95f, 1}, red{0.85f, 0.1f, 0.1f, 1}, nearlyRed{0.8f, 0.2f, 0.05f, 1};
+  struct Case {
+    const char* name;
+    Color side1, side2;
+    bool changed;
+  } cases[] = {
+      {"blue against red stays", blue, red, false},
+      {"red against red", red, red, true},
+      {"red against nearly the same red", red, nearlyRed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto side1 = Material::TeamColour("Light", c.side1, {1, 1, 1});
+    auto side2 = Material::TeamColour("Dark", c.side2, {1, 1, 1});
+    EXPECT_EQ(TeamColorChoice::KeepSidesApart(side1, side2), c.changed);
+    EXPECT_EQ(side1->GetColor(Material::kMainColor), c.side1) << "side 1 keeps its colour";
+    EXPECT_FALSE(TeamColorChoice::LookAlike(side1->GetColor(Material::kMainColor), side2->GetColor(Material::kMainColor)));
+    if (!c.changed) {
+      EXPECT_EQ(side2->GetColor(Material::kMainColor), c.side2);
+    }
+  }
+  // One scheme chosen for both sides in the options.
+  TeamColorChoice::Store(1, 0);
+  TeamColorChoice::Store(2, 0);
+  auto light = Material::TeamColour("Light", blue, {1, 1, 1});
+  auto dark = Material::TeamColour("Dark", red, {1, 1, 1});
+  TeamColorChoice::Apply(1, light);
+  TeamColorChoice::Apply(2, dark);
+  EXPECT_TRUE(TeamColorChoice::KeepSidesApart(light, dark));
+  EXPECT_FALSE(TeamColorChoice::LookAlike(light->GetColor(Material::kMainColor), dark->GetColor(Material::kMainColor)));
+  EXPECT_FALSE(TeamColorChoice::KeepSidesApart(light, light)) << "one material for both cannot be split";
+}
+
 TEST_F(DisplayFixture, TheCameraKeepsTheWidthOfA2To1Screen) {
   struct Case {
     int w, h;

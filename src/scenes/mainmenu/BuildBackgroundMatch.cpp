@@ -74,6 +74,9 @@ Template MapTemplate(const WorldContent& world, const MapContent& m, const Backg
 void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, const BackgroundLook& look) {
   for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
   for (const WorldContent* world : worlds.All()) {
+    // Every landscape is read now, not when a match first stands on it: no pause between
+    // matches, and the menu's memory stays as it is from the first match on.
+    ArtLibrary::Get().LoadTexture(world->BiomAsset->Landscape);
     Biom* biom = world->BiomAsset;
     if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
     for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, look));
