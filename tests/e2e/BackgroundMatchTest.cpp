@@ -139,6 +139,18 @@ TEST_F(BackgroundMatch, TheTwoSidesPlayTheirWorldsTwoTeamsInColoursThatDiffer) {
   EXPECT_EQ(checked, 32);
 }
 
+// The main menu has no promotion choice: an engine's pawn on the last rank used to wait there
+// for ever. Here the promotion is White's only move.
+TEST_F(BackgroundMatch, AnEnginesPawnOnTheLastRankBecomesAQueenAndTheMatchGoesOn) {
+  ScopedLogCapture log(LogLevel::Info);
+  ASSERT_NE(loader, nullptr);
+  loader->record->FEN = "8/P7/8/3k4/8/8/5q2/7K w - - 0 1";
+  ASSERT_TRUE(RunWithEngineUntil([&] { return loader->PliesThisMatch() >= 2 || loader->BetweenMatches(); }, 30))
+      << "the promotion never finished its turn";
+  EXPECT_EQ(StockfishDemo::Moves().value_or("").rfind("a7a8q", 0), 0u) << StockfishDemo::Moves().value_or("");
+  EXPECT_EQ(Refusals(log), 0);
+}
+
 TEST_F(BackgroundMatch, ADrawnPositionEndsAtOnceAndTheNextMatchStarts) {
   ASSERT_NE(loader, nullptr);
   loader->record->FEN = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";  // kings alone: dead from the start
