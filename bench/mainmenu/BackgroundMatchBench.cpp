@@ -11,6 +11,7 @@
 // thinks, as in the game (--wait-for-engine stops the clock instead, as the tests do;
 // --realtime runs the frames at the wall clock's pace). Exit status 1 when a move was refused,
 // a turn was lost, a match stalled, the library drifted from the board, or a match took too long.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -114,7 +115,7 @@ const char* ReasonName(rb::MatchEndReasons r) {
 int main(int argc, char** argv) {
   int matches = 20, difficulty = 1, speed = 4, maxPlies = rb::BackgroundGameLoader::kMaxPlies;
   double matchTimeout = 900;
-  bool waitForEngine = false, realtime = false;
+  bool waitForEngine = false, realtime = false, trim = false;
   rb::CommandLine cli{"Plays the main menu's background match many times in one process and reports refused moves, "
                       "lost turns, stalls and the memory after match 2 and the last match."};
   cli.Add("--matches", matches, "matches to play (at least 2)").Range(2, 10000).ShowDefault();
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   cli.Add("--match-timeout", matchTimeout, "wall-clock seconds a match may take").Positive().ShowDefault();
   cli.Flag("--wait-for-engine", waitForEngine, "the clock stands still while an engine thinks");
   cli.Flag("--realtime", realtime, "frames follow the wall clock (as in the game)");
+  cli.Flag("--trim", trim, "hand freed heap back to the system before each reading (memory still in use only)");
   if (auto exit = cli.Parse(argc, argv)) return *exit;
 
   if (auto problem = rb::ArtLibrary::Get().CheckInstalled(); !problem.empty()) {
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
         failed = true;
       }
     }
+    if (trim) malloc_trim(0);
     const double rss = ResidentMiB();
     if (ended == 2) rssAfter2 = rss;
     rssAfterLast = rss;
