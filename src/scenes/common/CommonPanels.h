@@ -60,8 +60,8 @@ Button* ActionButton(Transform* parent, const std::string& name, const std::stri
 // The help button (the help icon) that toggles the help screen.
 Button* HelpButton(Transform* parent, HelpMenuController* help, Vec2 size, Vec2 position, Vec2 anchor);
 
-// Registers the objects of the "Systems" content (the language start-up and the pointer) with
-// the start-up loader. Call before PreLoader::Execute().
+// Registers the objects of the "Systems" content (the language start-up, the pointer and the
+// full-screen keeper) with the start-up loader. Call before PreLoader::Execute().
 void RegisterSystems();
 
 }  // namespace panels

@@ -38,6 +38,7 @@ void BuildMatchMenus(Built& scene, MenueState* initialState) {
   menus->GoToMainMenuButton = p.toTitle;
   menus->MainMenu = p.title;
   menus->CreditsMenu = p.credits;
+  menus->BurgerButton = p.burger;
   scene.canvas->gameObject()->GetComponent<MapNavigation>()->menus = menus;
 }
 

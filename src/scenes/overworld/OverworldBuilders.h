@@ -35,7 +35,7 @@ inline constexpr Vec2 kGridOffset{7.4f, 0.0f};   // ...this far from the map's f
 // The overworld's own panels of the menu state machine.
 struct Panels {
   MenuController *starCounter = nullptr, *closeLevel = nullptr, *toTitle = nullptr, *title = nullptr,
-                 *credits = nullptr;
+                 *credits = nullptr, *burger = nullptr;
 };
 
 struct Built {
@@ -66,7 +66,8 @@ void BuildCharacters(Built& scene, Transform* world, const WorldContent& content
 std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 
 // The overworld's panels: the title of the main-menu state, the star counter and the big star,
-// the overview's arrows, name and game modes, leaving a map, credits (BuildInterface.cpp).
+// the overview's arrows, name and game modes, leaving a map, credits, the burger button that
+// opens the options (BuildInterface.cpp).
 void BuildInterface(Built& scene, OverworldCollectionscript& worlds);
 // The signpost to another world scene and its change-world dialog, when the content has one
 // (BuildTravel.cpp).
