@@ -214,6 +214,18 @@ TEST_F(DisplayFixture, TheCameraKeepsTheWidthOfA2To1Screen) {
     Destroy(go);
     driver.Step();
   }
+  // A window made narrower later keeps the same width in view, and back again.
+  Screen::SetSize(2160, 1080);
+  GameObject* go = GameObject::Create("Camera");
+  auto* cam = go->AddComponent<Camera>([](Camera& k) { k.SetOrthographicSize(5); });
+  go->AddComponent<CameraOrthoScaler>();
+  driver.Step();
+  Screen::SetSize(1920, 1080);
+  driver.Step();
+  EXPECT_NEAR(cam->OrthographicSize(), 5.625f, 1e-4);
+  Screen::SetSize(2160, 1080);
+  driver.Step();
+  EXPECT_NEAR(cam->OrthographicSize(), 5.0f, 1e-4);
 }
 
 TEST_F(DisplayFixture, DepthSortingFollowsTheHeightTruncatedTowardZero) {
