@@ -39,6 +39,10 @@ TEST_F(OverworldInterface, TheTitleOpensTheOptionsAndComesBackInTheLanguageChose
   EXPECT_EQ(label("Title options"), Localization::Translate("Options"));
   EXPECT_EQ(label("ModePuzzles"), Localization::Translate("ModePuzzles"));
   EXPECT_NE(label("ModePuzzles"), "Puzzles") << "still English";
+  // So do the panels not shown at the switch.
+  EXPECT_EQ(label("Leave map"), Localization::Translate("LeaveMap"));
+  EXPECT_EQ(label("Title button"), Localization::Translate("TitleScreen"));
+  EXPECT_EQ(Named<Text>("Credits text")->text, Localization::Translate("CreditsText"));
   Shot("title-German.png");
 }
 

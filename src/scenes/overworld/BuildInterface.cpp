@@ -26,7 +26,6 @@ namespace rb::overworld_scene {
 
 using play::MakeMenuPanel;
 using play::MenuPanel;
-using play::Tr;
 
 namespace {
 
@@ -140,7 +139,7 @@ void BuildOverviewControls(Transform* canvas, OverworldCollectionscript& worlds)
   modes->Rect()->pivot = {0.5f, 0};
   float x = -255;
   for (const ModeEntry& e : kModes) {
-    Button* b = ui::MakeButton(modes->transform(), e.key, Tr(e.key), {160, 40}, {x, 0});
+    Button* b = panels::MakeLabelButton(modes->transform(), e.key, e.key, {160, 40}, {x, 0});
     auto* selection = b->gameObject()->AddComponent<GameModeSelection>([&](GameModeSelection& s) { s.MyGameMode = e.mode; });
     b->OnClick.Add(selection, &GameModeSelection::SetGameMode);
     x += 170;
@@ -171,18 +170,18 @@ void BuildInterface(Built& scene, OverworldCollectionscript& worlds) {
   BuildOverviewControls(c, worlds);
   auto* nav = c->gameObject()->AddComponent<MapNavigation>([&](MapNavigation& n) { n.gm = scene.gm; });
   MenuPanel close = MakeMenuPanel(c, "Close level", {200, 58}, {0, 1}, {0, 1}, {18, -92}, "ui.panel.translucent");
-  ui::MakeButton(close.content, "Leave map", Tr("LeaveMap"), {180, 40}, {0, 0})->OnClick.Add(nav, &MapNavigation::LeaveMap);
+  panels::MakeLabelButton(close.content, "Leave map", "LeaveMap", {180, 40}, {0, 0})->OnClick.Add(nav, &MapNavigation::LeaveMap);
   p.closeLevel = close.controller;
   // The title stands over the first world scene, where every visit of it begins.
   MenuPanel back = MakeMenuPanel(c, "To the title", {200, 58}, {0, 0}, {0, 0}, {18, 18}, "ui.panel.translucent");
-  ui::MakeButton(back.content, "Title", Tr("TitleScreen"), {180, 40}, {0, 0})->OnClick.Add(back.animated, [] {
-    SceneManager::LoadScene("Overworld");
-  });
+  Button* toTitle = panels::MakeLabelButton(back.content, "Title button", "TitleScreen", {180, 40}, {0, 0});
+  auto* switcher = toTitle->gameObject()->AddComponent<SceneSwitcher>([](SceneSwitcher& w) { w.sceneToGo = "Overworld"; });
+  toTitle->OnClick.Add(switcher, &SceneSwitcher::GoToScene);
   p.toTitle = back.controller;
   MenuPanel credits = MakeMenuPanel(c, "Credits", {640, 380}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
-  Text* text = ui::MakeText(credits.content, "Credits text", Tr("CreditsText"), 17, {580, 280}, {0, 24});
+  Text* text = panels::MakeLabel(credits.content, "Credits text", "CreditsText", 17, {580, 280}, {0, 24}, TextAnchor::MiddleCenter);
   text->color = ui::kParchment;
-  ui::MakeButton(credits.content, "Close credits", Tr("Close"), {160, 40}, {0, 30}, "ui.button", {0.5f, 0})
+  panels::MakeLabelButton(credits.content, "Close credits", "Close", {160, 40}, {0, 30}, {0.5f, 0})
       ->OnClick.Add(credits.animated, [] {
         if (auto* menus = FindObjectOfType<MenuStateHandler>()) menus->ChangeStateWithAction(MenuActions::MenuClosed);
       });
