@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/Scenes.h"
+#include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
 #include "support/TestSupport.h"
 
@@ -33,8 +34,12 @@ struct CrossroadsFixture : ::testing::Test {
     Screen::SetSize(1280, 720);
     RegisterAllScenes(driver.runtime());
     // Stand-ins for the scenes behind the two ways, so the test sees which one a way opens.
+    overworld_scene::TutorialArrival::ResetForNewProcess();
     for (const char* s : {"Tutorial", "Overworld"})
-      driver.runtime().RegisterScene(s, [this, s] { opened = s; });
+      driver.runtime().RegisterScene(s, [this, s] {
+        opened = s;
+        if (overworld_scene::TutorialArrival::IsRequested()) opened += " in its tutorial";
+      });
   }
   Vec2 Walker() const { return PlayerMovement::instance->transform()->Position().xy(); }
   choosedirection::DirectionWay* Way(const std::string& name) {
@@ -60,7 +65,7 @@ TEST_F(CrossroadsFixture, ArrowKeysWalkTheFigureToTheTutorial) {
   input.ReleaseKey(Key::UpArrow);
   input.PressKey(Key::LeftArrow);
   ASSERT_TRUE(driver.RunUntil([&] { return !opened.empty(); }, 6.0)) << "never reached a way from " << start.x;
-  EXPECT_EQ(opened, "Tutorial");
+  EXPECT_EQ(opened, "Overworld in its tutorial") << "the world scene, past its title";
 }
 
 TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) {

@@ -120,8 +120,8 @@ TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMap
 // engine in a test, so the set-up is given a back-rank position with the same record otherwise.
 TEST_F(OverworldWorld, AVsAIMatchWonOnTheMapEarnsItsDifficultyAndTheSetUpsFirstWin) {
   if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  Press("ModeVsAI");  // a fresh store shows the tutorial under the title, which plays at level 0 until it is left
   PlayerOptions::SetDifficulty(2);  // thinks 0.1 s a move
-  Press("ModeVsAI");
   driver.RunFor(0.5);
   TapFlag("Millbrook");
   driver.RunFor(1.6);

@@ -129,6 +129,7 @@ void BuildWays(Transform* root, Transform* canvas, const nlohmann::json& place, 
     auto* zone = go->AddComponent<BoxCollider2D>([&](BoxCollider2D& c) { c.SetSize(VecOf(way.at("zone")) * (1 / scale)); });
     go->AddComponent<DirectionWay>([&](DirectionWay& d) {
       d.scenes = way.at("scenes").get<std::vector<std::string>>();
+      d.intoTheTutorial = way.value("intoTheTutorial", false);
       d.walker = walker;
       d.zone = zone;
     });

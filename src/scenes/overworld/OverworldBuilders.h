@@ -63,8 +63,13 @@ void BuildCanvas(Built& scene);
 // wandering figures and the veil of a locked world (BuildWorlds.cpp).
 OverworldManager* BuildWorld(Built& scene, const WorldContent& world, const OverworldSceneContent& look);
 // The world's people who talk and offer its puzzles, when characters.json names the world
-// (BuildCharacters.cpp).
-void BuildCharacters(Built& scene, Transform* world, const WorldContent& content);
+// (BuildCharacters.cpp); `overviewOnly` people give way to a focused map.
+void BuildCharacters(Built& scene, Transform* world, const WorldContent& content, bool overviewOnly = true);
+// The tutorial world: the sleeping room with its mentors (the view for text), the training room
+// where the lessons are played (the view for the match), their two cameras, the first-visit
+// video and the tutorial's level (BuildTutorialWorld.cpp). Also the scene's tutorial screen and
+// the arrival from the crossroads' tutorial way.
+OverworldManager* BuildTutorialWorld(Built& scene, const WorldContent& world);
 // The flag pictures of a map with `puzzles` puzzles: entry n for n solved, from dull red to gold.
 std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 
