@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlDriver.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/Registry.h"
 #include "platform/render/Screen.h"
@@ -112,6 +113,7 @@ const char* SceneRenderer::BackendName() const {
 SceneRenderer::~SceneRenderer() {
   cache_->Clear();
   if (lightMap_) SDL_DestroyTexture(lightMap_);
+  if (frame_) SDL_DestroyTexture(frame_);
   DropBackdrop();
   if (owned_) {
     SDL_DestroyRenderer(renderer_);
@@ -140,6 +142,8 @@ void SceneRenderer::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
     if (lightMap_) SDL_DestroyTexture(lightMap_);
     lightMap_ = nullptr;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
     DropBackdrop();
     Screen::SetSize(Width(), Height());
     return;
@@ -163,6 +167,13 @@ void SceneRenderer::Resize(int width, int height) {
   surface_ = surface;
   cache_ = std::make_unique<TextureCache>(renderer_);
   Screen::SetSize(Width(), Height());
+}
+
+void SceneRenderer::RedrawWhole() {
+  DropBackdrop();
+  frameValid_ = false;
+  lastOverlay_.clear();
+  lightKey_.clear();
 }
 
 std::vector<Renderer2D*> SceneRenderer::DrawOrder() {
@@ -234,7 +245,7 @@ SceneRenderer::Lighting SceneRenderer::GatherLights() const {
   return out;
 }
 
-bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
+bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights, ChangedArea& changed) {
   // A quarter of the size each way, stretched smoothly over the frame: light has no sharp
   // edges, and it is a sixteenth of the pixels to fill.
   const int w = std::max(1, (view.width + kLightMapScale - 1) / kLightMapScale);
@@ -283,6 +294,24 @@ bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
     spots.push_back(std::move(spot));
   }
   if (key == lightKey_) return true;
+  // Where the picture changes: the spots that moved or changed, before and after, with the
+  // smoothing's reach around them; everything when the ambient light or the view changed.
+  constexpr std::size_t kHead = 8, kPerSpot = 8;
+  if (key.size() != lightKey_.size() || !std::equal(key.begin(), key.begin() + kHead, lightKey_.begin())) {
+    changed.AddAll();
+  } else {
+    const int margin = 2 * kLightMapScale;
+    for (std::size_t i = kHead; i < key.size(); i += kPerSpot) {
+      if (std::equal(key.begin() + static_cast<std::ptrdiff_t>(i), key.begin() + static_cast<std::ptrdiff_t>(i + kPerSpot),
+                     lightKey_.begin() + static_cast<std::ptrdiff_t>(i)))
+        continue;
+      for (const auto* f : {&key[i], &lightKey_[i]}) {
+        auto lo = static_cast<int>(std::floor(f[0] * k)) - margin, top = static_cast<int>(std::floor(f[1] * k)) - margin;
+        auto size = static_cast<int>(std::ceil(f[2] * k)) + 2 * margin + 1;
+        changed.Add({lo, top, size, size});
+      }
+    }
+  }
   lightKey_ = std::move(key);
   stats_.lightMapRedrawn = true;
   SDL_SetRenderTarget(renderer_, lightMap_);
@@ -368,6 +397,20 @@ bool SceneRenderer::PrepareLayer(BackdropLayer& layer, int w, int h) {
 // square lit up), and the top, which adds calls that stayed the same for a while and falls back
 // to the base when one of those changes (a character moves or turns).
 void SceneRenderer::DrawWorld(Color background) {
+  const BackdropLayer* shown = UpdateBackdrop(background);
+  std::size_t kept = shown ? shown->count : 0;
+  if (shown) {
+    SDL_RenderCopy(renderer_, shown->texture, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (std::size_t i = kept; i < world_.size(); ++i) world_[i].Execute(renderer_);
+  std::swap(world_, lastWorld_);
+}
+
+const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color background) {
   const int w = Width(), h = Height();
   const std::size_t same = CommonPrefix(world_, lastWorld_);
   // A picture holds the first `count` calls of the last frame. One that no longer matches this
@@ -408,17 +451,8 @@ void SceneRenderer::DrawWorld(Color background) {
     shown = &top_;
     stats_.backdropRedrawn = true;
   }
-  std::size_t kept = shown ? shown->count : 0;
-  if (shown) {
-    SDL_RenderCopy(renderer_, shown->texture, nullptr, nullptr);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(renderer_);
-  }
-  for (std::size_t i = kept; i < world_.size(); ++i) world_[i].Execute(renderer_);
-  stats_.keptCommands = static_cast<int>(kept);
-  std::swap(world_, lastWorld_);
+  stats_.keptCommands = shown ? static_cast<int>(shown->count) : 0;
+  return shown;
 }
 
 // In memory the light map costs little: light is summed on a grid of every 4th pixel and
@@ -507,36 +541,135 @@ void SceneRenderer::DrawFrame() {
     }
     Lighting lights = GatherLights();
     stats_.lights = static_cast<int>(lights.points.size());
-    // The light map is drawn before the world, so the frame is not interrupted by a change of target.
-    bool lightMap = lights.any && !MemoryTarget() && PrepareLightMap(view, lights);
-    DrawWorld(bg);
-    if (lights.any) {  // an unlit scene shows its sprites as they are
-      if (SDL_Surface* memory = MemoryTarget()) {
-        LightInMemory(memory, view, lights);
-      } else if (lightMap) {
-        SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-        SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
-      }
+    if (SDL_Surface* memory = MemoryTarget()) {
+      DrawWorld(bg);
+      if (lights.any) LightInMemory(memory, view, lights);  // an unlit scene shows its sprites as they are
+    } else {
+      ComposeFrame(view, bg, lights);
+      if (++frames_ % 120 == 0) cache_->Purge();
+      return;
     }
   } else {
+    frameValid_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
   }
+  DrawContext ui(renderer_, *cache_, view);
+  DrawOverlays(ui);
+  if (++frames_ % 120 == 0) cache_->Purge();
+}
+
+void SceneRenderer::DrawOverlays(DrawContext& context) {
   std::vector<OverlayEntry> overlays;
   for (auto& e : Overlays())
     if (e.owner && e.owner->IsActiveAndEnabled()) overlays.push_back(e);
   std::stable_sort(overlays.begin(), overlays.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
     return a.overlay->OverlayOrder() < b.overlay->OverlayOrder();
   });
-  DrawContext ui(renderer_, *cache_, view);
   for (auto& e : overlays) {
     if (!e.owner) continue;  // removed while drawing
-    e.overlay->DrawOverlay(ui);
-    ui.ClearClip();
+    e.overlay->DrawOverlay(context);
+    context.ClearClip();
     ++stats_.overlays;
   }
-  if (++frames_ % 120 == 0) cache_->Purge();
+}
+
+// Where the graphics driver draws (a card, or OpenGL on the processor), every full-screen pass
+// costs: the finished frame is kept, and only the parts whose drawing calls or lights changed
+// are drawn again — the same calls, clipped to those parts. Where the window's back buffer
+// keeps the last frame (Mesa's software OpenGL) it is drawn into directly; elsewhere into a
+// kept texture, shown with one copy.
+void SceneRenderer::ComposeFrame(const View& view, Color background, const Lighting& lights) {
+  const int w = view.width, h = view.height;
+  const PixelRect screen{0, 0, w, h};
+  ChangedArea changed(screen);
+  const bool lit = lights.any && PrepareLightMap(view, lights, changed);
+  overlay_.clear();
+  DrawContext ui(renderer_, *cache_, view, &overlay_);
+  DrawOverlays(ui);
+  const BackdropLayer* shown = UpdateBackdrop(background);
+  if (keptBackBuffer_ < 0) keptBackBuffer_ = present_ && KeepsBackBuffer(renderer_) ? 1 : 0;
+  if (frameW_ != w || frameH_ != h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameW_ = w;
+    frameH_ = h;
+    frameValid_ = false;
+  }
+  if (!frame_ && !keptBackBuffer_) {
+    frame_ = SDL_CreateTexture(renderer_, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_) {
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+  }
+  if (!frameValid_ || !(frameBackground_ == background) || frameLit_ != lit) changed.AddAll();
+  changed.AddChanges(lastWorld_, world_);
+  changed.AddChanges(lastOverlay_, overlay_);
+  const bool intoTexture = !keptBackBuffer_ && frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  if (keptBackBuffer_ || intoTexture) {
+    long pixels = 0;
+    for (const PixelRect& r : changed.All() ? std::vector<PixelRect>{screen} : changed.Rects()) {
+      DrawRegion(r, shown, background, lit, intoTexture);
+      pixels += r.Area();
+    }
+    if (intoTexture) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopyEx(renderer_, frame_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+    }
+    frameValid_ = true;
+    frameBackground_ = background;
+    frameLit_ = lit;
+    stats_.pixelsRedrawn = pixels;
+  } else {
+    // Nowhere to keep the frame: drawn whole every time.
+    frameValid_ = false;
+    DrawRegion(screen, shown, background, lit, false);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(world_, lastWorld_);
+  std::swap(overlay_, lastOverlay_);
+}
+
+// With `upsideDown` (the kept frame) every call is drawn mirrored, and the frame is shown
+// mirrored back: OpenGL fills a texture bottom-up but the window top-down, and only this way
+// an edge that falls exactly on a pixel's centre covers the same pixels as drawn straight.
+void SceneRenderer::DrawRegion(const PixelRect& region, const BackdropLayer* shown, Color background, bool lit,
+                               bool upsideDown) {
+  const int h = Height();
+  const SDL_RendererFlip mirror = upsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  PixelRect applied;
+  auto clipTo = [&](const PixelRect& r) {
+    if (r == applied) return;
+    SDL_Rect c{r.x, upsideDown ? h - r.y - r.h : r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &c);
+    applied = r;
+  };
+  auto run = [&](const DrawCommand& c) {
+    PixelRect within = c.clipW > 0 ? Intersect(region, {c.clipX, c.clipY, c.clipW, c.clipH}) : region;
+    if (within.Empty() || !Overlaps(Bounds(c), within)) return;
+    clipTo(within);
+    if (upsideDown) c.UpsideDown(h).Execute(renderer_);
+    else c.Execute(renderer_);
+  };
+  clipTo(region);
+  if (shown) {
+    SDL_RenderCopyEx(renderer_, shown->texture, nullptr, nullptr, 0, nullptr, mirror);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_Rect all{region.x, upsideDown ? h - region.y - region.h : region.y, region.w, region.h};
+    SDL_RenderFillRect(renderer_, &all);
+  }
+  for (std::size_t i = shown ? shown->count : 0; i < world_.size(); ++i) run(world_[i]);
+  if (lit) {
+    clipTo(region);
+    SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+    SDL_RenderCopyEx(renderer_, lightMap_, nullptr, nullptr, 0, nullptr, mirror);
+  }
+  for (const DrawCommand& c : overlay_) run(c);
 }
 
 std::shared_ptr<Texture> SceneRenderer::Capture() {
