@@ -105,6 +105,10 @@ std::unique_ptr<StockfishLibBinding> StockfishLibBinding::Open(const std::vector
       tried += "\n  " + candidate + ": lacks " + missing;
       continue;  // left loaded: closing a library is never safe while its threads may run
     }
+    // The file a bare name was found as (through the game's run path), for the log.
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(b->init), &info) != 0 && info.dli_fname && *info.dli_fname)
+      b->path = std::filesystem::path(info.dli_fname).lexically_normal().string();
     return b;
   }
   error = "no usable " + std::string(kLibraryFile) + " found; tried:" + (tried.empty() ? " nothing" : tried) +
