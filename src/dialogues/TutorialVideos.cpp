@@ -77,8 +77,10 @@ void TutorialTextController::CloseTutorialScreen() {
   });
 }
 
+// A record without a caption shows nothing; its empty key is not looked up (and not warned about).
 void IntroductionVideoController::ShowVideo() const {
-  TutorialTextController::ShowTutorialScreenGlobal(_video, Localization::Translate(_text), _videoAspectRatio);
+  TutorialTextController::ShowTutorialScreenGlobal(_video, _text.empty() ? std::string{} : Localization::Translate(_text),
+                                                   _videoAspectRatio);
 }
 
 // --- first visit ---

@@ -143,9 +143,14 @@ void WorldCollectionContent::Resolve() {
       if (!maps.insert(m.Identifier).second) failMap(fmt::format("the map identifier \"{}\" is used twice", m.Identifier));
       if (m.PointsToUnlock > w.PuzzleCount())
         failMap(fmt::format("needs {} solved puzzles but its world has only {}", m.PointsToUnlock, w.PuzzleCount()));
+      // The tutorial's lessons are match set-ups with a line: a season never re-deals them.
+      const bool lessons = &w == &Tutorial;
       auto find = [&](const std::string& id, bool puzzle) {
         Puzzle* p = Resources::Load<Puzzle>(w.Records + "/" + id);
         if (!p) failMap(fmt::format("no record \"{}\" in \"{}\"", id, w.Records));
+        if (lessons && puzzle && !p->IsPuzzle && p->PossibleMovesString.empty())
+          failMap(fmt::format("the lesson \"{}\" has no line", id));
+        if (lessons && puzzle) puzzle = p->IsPuzzle;
         if (p->IsPuzzle != puzzle)
           failMap(fmt::format("\"{}\" is {}", id, puzzle ? "a match set-up, not a puzzle" : "a puzzle, not a match set-up"));
         if (p->PiecesP1Name != w.TeamP1 || p->PiecesP2Name != w.TeamP2)

@@ -12,7 +12,9 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 #include "scenes/Scenes.h"
+#include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
 #include "support/TestSupport.h"
 
@@ -32,8 +34,12 @@ struct CrossroadsFixture : ::testing::Test {
     Screen::SetSize(1280, 720);
     RegisterAllScenes(driver.runtime());
     // Stand-ins for the scenes behind the two ways, so the test sees which one a way opens.
+    overworld_scene::TutorialArrival::ResetForNewProcess();
     for (const char* s : {"Tutorial", "Overworld"})
-      driver.runtime().RegisterScene(s, [this, s] { opened = s; });
+      driver.runtime().RegisterScene(s, [this, s] {
+        opened = s;
+        if (overworld_scene::TutorialArrival::IsRequested()) opened += " in its tutorial";
+      });
   }
   Vec2 Walker() const { return PlayerMovement::instance->transform()->Position().xy(); }
   choosedirection::DirectionWay* Way(const std::string& name) {
@@ -59,7 +65,7 @@ TEST_F(CrossroadsFixture, ArrowKeysWalkTheFigureToTheTutorial) {
   input.ReleaseKey(Key::UpArrow);
   input.PressKey(Key::LeftArrow);
   ASSERT_TRUE(driver.RunUntil([&] { return !opened.empty(); }, 6.0)) << "never reached a way from " << start.x;
-  EXPECT_EQ(opened, "Tutorial");
+  EXPECT_EQ(opened, "Overworld in its tutorial") << "the world scene, past its title";
 }
 
 TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) {
@@ -79,6 +85,32 @@ TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) 
   ASSERT_TRUE(driver.RunUntil([&] { return !opened.empty(); }, 8.0));
   EXPECT_EQ(opened, "Overworld");
   driver.runtime().RemoveSystem(renderer.get());
+}
+
+// The figure goes behind the signpost when it walks above its foot and in front of it below.
+TEST_F(CrossroadsFixture, TheFigureWalksBehindTheSignpostAboveItAndInFrontBelow) {
+  driver.runtime().LoadSceneNow("ChooseDirectionScene");
+  driver.Step();
+  SpriteRenderer* sign = nullptr;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+    if (r->gameObject()->name() == "Prop" && r->transform()->Position().xy() == Vec2{1.0f, -1.0f}) sign = r;
+  ASSERT_NE(sign, nullptr) << "the signpost at (1, -1)";
+  auto* walker = PlayerMovement::instance->GetComponent<SpriteRenderer>();
+  struct Case {
+    float y;
+    bool inFront;
+  } cases[] = {{-0.4f, false}, {-1.6f, true}, {-3.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    PlayerMovement::instance->transform()->SetPosition({1.0f, c.y, 0});
+    driver.Step(0.02);
+    if (c.inFront) {
+      EXPECT_GE(walker->SortingOrder(), sign->SortingOrder()) << "drawn after the sign on the same step";
+    } else {
+      EXPECT_LT(walker->SortingOrder(), sign->SortingOrder());
+    }
+    EXPECT_EQ(walker->SortingLayerName(), sign->SortingLayerName());
+  }
 }
 
 TEST(Crossroads, EachWayLeadsToASceneThisBuildHas) {

@@ -120,8 +120,8 @@ TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMap
 // engine in a test, so the set-up is given a back-rank position with the same record otherwise.
 TEST_F(OverworldWorld, AVsAIMatchWonOnTheMapEarnsItsDifficultyAndTheSetUpsFirstWin) {
   if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  Press("ModeVsAI");  // a fresh store shows the tutorial under the title, which plays at level 0 until it is left
   PlayerOptions::SetDifficulty(2);  // thinks 0.1 s a move
-  Press("ModeVsAI");
   driver.RunFor(0.5);
   TapFlag("Millbrook");
   driver.RunFor(1.6);
@@ -224,6 +224,13 @@ TEST_F(OverworldWorld, TheSignpostOpensOnceKingsgatesLastPuzzleIsSolvedAndTravel
   input.TapWorld(signpost->transform()->Position());
   driver.Step();
   EXPECT_TRUE(driver.runtime().FindObjectByName("Travel dialog")->ActiveSelf());
+  // A language switch while it is open rewrites the page on screen and the buttons.
+  const std::string english = Named<Text>("Travel text")->text;
+  Localization::SetLanguage("German");
+  EXPECT_NE(Named<Text>("Travel text")->text, english);
+  EXPECT_EQ(Named<Transform>("Travel next")->GetComponentInChildren<Text>()->text, "Weiter");
+  Localization::SetLanguage("English");
+  EXPECT_EQ(Named<Text>("Travel text")->text, english);
   Press("Travel next");
   Press("Travel next");
   driver.RunFor(0.2);

@@ -45,6 +45,12 @@ class OverworldWorld : public ::testing::Test {
  public:
   void SetUp() override {
     if (auto problem = ArtLibrary::Get().CheckInstalled(); !problem.empty()) GTEST_SKIP() << problem;
+    StartAFreshProcess();
+    driver.runtime().LoadSceneNow("Overworld");
+    driver.RunFor(0.5);
+  }
+  // The process-wide state of a new start, the language tables and the scenes.
+  void StartAFreshProcess() {
     PlayerOptions::ResetForNewProcess();
     GameManager::ResetForNewProcess();
     MenuStateHandler::ResetForNewProcess();
@@ -58,8 +64,6 @@ class OverworldWorld : public ::testing::Test {
     Localization::ReadTables();
     Localization::SetLanguage("English");
     RegisterAllScenes(driver.runtime());
-    driver.runtime().LoadSceneNow("Overworld");
-    driver.RunFor(0.5);
   }
 
   void TearDown() override { StockFishAIController::StopSearches(); }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -33,8 +35,10 @@ bool InCheck(const BoardModel& board, PlayerColors side) {
   return false;
 }
 
-// Plays the line from the record's position; "" when it is legal and ends in mate, else what is wrong.
-std::string ReplayToMate(const Puzzle& p) {
+// Plays the line from the record's position; "" when it is legal and ends as the record is won
+// (in mate; for a record won when its rounds run out, with the defender still able to move),
+// else what is wrong.
+std::string ReplayLine(const Puzzle& p) {
   auto collection = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(p.FEN);
   if (!collection) return "the FEN gives no position";
   BoardModel board(8, 8, collection->GetStartPositionsAsPieceModels());
@@ -48,6 +52,8 @@ std::string ReplayToMate(const Puzzle& p) {
     PlayMove(board, *move);
     side = Opponent(side);
   }
+  if (p.PlayerShouldWinAfterRounds)
+    return LegalMovesOf(board, side).empty() ? "the line ends the game before its rounds run out" : "";
   if (!LegalMovesOf(board, side).empty()) return "the side to move still has a move";
   if (!InCheck(board, side)) return "the line ends in stalemate, not mate";
   return "";
@@ -59,19 +65,98 @@ class ShippedWorlds : public ::testing::Test {
   void TearDown() override { Resources::UnloadAll(); }
 };
 
+// Real puzzles end in mate; the tutorial's lessons (set-ups with a line) as their record is won.
 TEST_F(ShippedWorlds, EveryRecordIsALegalLineEndingInMateAndNoIdentifierRepeatsAcrossWorlds) {
   std::set<std::string> seen;
-  int checked = 0;
+  int puzzles = 0, lessons = 0;
   for (int world = 0; world <= 4; ++world) {
     for (Puzzle* p : Resources::LoadAll<Puzzle>(fmt::format("Puzzles/World_{:02}", world))) {
       SCOPED_TRACE(p->Identifier);
       EXPECT_TRUE(seen.insert(p->Identifier).second) << "an identifier is the key of a stored result";
-      if (!p->IsPuzzle) continue;
-      EXPECT_EQ(ReplayToMate(*p), "");
-      ++checked;
+      if (p->PossibleMovesString.empty()) continue;
+      EXPECT_EQ(ReplayLine(*p), "");
+      ++(p->IsPuzzle ? puzzles : lessons);
     }
   }
-  EXPECT_EQ(checked, 9 + 3 * 5 * 9 + 3 * 9) << "the tutorial, three worlds, the frontier";
+  EXPECT_EQ(puzzles, 3 * 5 * 9 + 3 * 9) << "three worlds, the frontier";
+  EXPECT_EQ(lessons, 7) << "the tutorial";
+}
+
+// What the player's last move of a lesson's line shows.
+enum class Lesson { Moves, Capture, Castling, EnPassant, Promotion, AnswerTheCheck, Mate };
+
+struct LessonCase {
+  const char* id;
+  Lesson lesson;
+};
+
+// The record's position after the first `plies` moves of its line (a fresh replay: a copied
+// board does not carry the last double step that en passant needs).
+std::unique_ptr<BoardModel> After(const Puzzle& p, std::size_t plies, PlayerColors& side) {
+  auto collection = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(p.FEN);
+  auto board = std::make_unique<BoardModel>(8, 8, collection->GetStartPositionsAsPieceModels());
+  side = FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(p.FEN);
+  std::istringstream line(p.PossibleMovesString);
+  std::string text;
+  for (std::size_t i = 0; i < plies && line >> text; ++i) {
+    PlayMove(*board, *ParseCoordinateMove(text));
+    side = Opponent(side);
+  }
+  return board;
+}
+
+// Whether `last`, which led from `before` to `after`, is the lesson's move.
+bool Shows(Lesson lesson, const BoardModel& before, const BoardModel& after, const CoordinateMove& last, PlayerColors mover) {
+  const PieceModelBase* piece = nullptr;
+  bool targetTaken = false;
+  for (const PieceModelPtr& p : before.Pieces()) {
+    if (p->PiecePosition() == last.From) piece = p.get();
+    if (p->PiecePosition() == last.To) targetTaken = true;
+  }
+  if (!piece) return false;
+  const bool captured = after.Pieces().size() < before.Pieces().size();
+  const PlayerColors defender = Opponent(mover);
+  switch (lesson) {
+    case Lesson::Moves: return true;
+    case Lesson::Capture: return captured && targetTaken;
+    case Lesson::Castling: return piece->PieceType() == PieceTypes::King && std::abs(last.To.y - last.From.y) == 2;
+    case Lesson::EnPassant: return piece->PieceType() == PieceTypes::Pawn && captured && !targetTaken;
+    case Lesson::Promotion: return piece->PieceType() == PieceTypes::Pawn && last.Promotion != PieceTypes::None;
+    case Lesson::AnswerTheCheck: return InCheck(before, mover) && !InCheck(after, mover);
+    case Lesson::Mate: return InCheck(after, defender) && LegalMovesOf(after, defender).empty();
+  }
+  return false;
+}
+
+// Each lesson's line ends with the move it teaches (and, but for the first moves and the
+// answered check, that move is the mate that wins it).
+TEST_F(ShippedWorlds, EveryLessonOfTheTutorialEndsWithTheMoveItTeaches) {
+  const LessonCase cases[] = {{"00_01_01", Lesson::Moves},     {"00_01_02", Lesson::Capture},
+                              {"00_01_03", Lesson::Castling},  {"00_01_04", Lesson::EnPassant},
+                              {"00_01_05", Lesson::Promotion}, {"00_01_06", Lesson::AnswerTheCheck},
+                              {"00_01_07", Lesson::Mate}};
+  const WorldContent& tutorial = WorldCollectionContent::Load(kCollection).Tutorial;
+  ASSERT_EQ(tutorial.MapPuzzles.size(), 1u);
+  ASSERT_EQ(tutorial.MapPuzzles.front().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Puzzle& p = *tutorial.MapPuzzles.front()[i];
+    SCOPED_TRACE(p.Identifier);
+    EXPECT_EQ(p.Identifier, cases[i].id) << "the lessons in their order";
+    EXPECT_FALSE(p.IsPuzzle) << "a season must never re-deal a lesson, and the tutorial's level must hold";
+    EXPECT_EQ(p.PlayerShouldWinAfterRounds, cases[i].lesson == Lesson::Moves || cases[i].lesson == Lesson::AnswerTheCheck);
+    const std::size_t plies = static_cast<std::size_t>(p.MaxRounds());
+    ASSERT_GE(plies, 2u) << "the computer's move, then the player's";
+    std::istringstream line(p.PossibleMovesString);
+    std::string last;
+    while (line >> last) {}
+    PlayerColors mover{}, next{};
+    auto before = After(p, plies - 1, mover);
+    auto after = After(p, plies, next);
+    EXPECT_TRUE(Shows(cases[i].lesson, *before, *after, *ParseCoordinateMove(last), mover));
+    if (!p.PlayerShouldWinAfterRounds) {
+      EXPECT_TRUE(Shows(Lesson::Mate, *before, *after, *ParseCoordinateMove(last), mover)) << "won by the mate it ends in";
+    }
+  }
 }
 
 TEST_F(ShippedWorlds, TheCollectionNamesATutorialAndThreeWorldsOfFiveMapsOfNinePuzzles) {
@@ -84,7 +169,7 @@ TEST_F(ShippedWorlds, TheCollectionNamesATutorialAndThreeWorldsOfFiveMapsOfNineP
     EXPECT_TRUE(teamPairs.insert(w->TeamP1 + "/" + w->TeamP2).second) << "each world its own pair of teams";
     EXPECT_FALSE(w->BiomAsset->MusicPath.empty());
     for (std::size_t m = 0; m < w->Maps.size(); ++m) {
-      EXPECT_EQ(w->MapPuzzles[m].size(), 9u);
+      EXPECT_EQ(w->MapPuzzles[m].size(), w == &c.Tutorial ? 7u : 9u) << "the tutorial has its seven lessons";
       for (std::size_t i = 0; i < w->MapPuzzles[m].size(); ++i)
         EXPECT_EQ(w->MapPuzzles[m][i]->Identifier, fmt::format("{}_{:02}", w->Maps[m].Identifier, i + 1))
             << "slot ww_rr_cc";

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Deals the curated mate puzzles (data/puzzles/mateIn*.csv) into the overworld's worlds.
 
-Writes data/content/puzzles/world_00.json (the tutorial world) to world_03.json, and world_04.json
-for the frontier (a world scene of its own): every map gets
+Writes data/content/puzzles/world_01.json to world_03.json, and world_04.json for the frontier
+(a world scene of its own): every map gets
 nine puzzles whose Lichess ratings rise across the world's maps and within each map, plus its
 match set-up against the computer. The plan (mate lengths, teams, maps per world) is below;
-the world collection in data/content/overworld/worlds.json names the same records.
+the world collection in data/content/overworld/worlds.json names the same records. The tutorial's
+lessons (world_00.json) are written by hand: small positions, each showing one rule.
 
     tools/world-puzzles/make-world-puzzles.py [--data data] [--check]
 
@@ -22,7 +23,6 @@ START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 # world: (teams, maps, per-map source) where a source is (mate length, first, last) as
 # fractions of that mate length's rating-sorted list.
 PLAN = {
-    0: (("HumanKingdom", "OrcishHorde"), [(1, 0.0, 0.02)]),
     1: (("HumanKingdom", "UndeadLegion"), [(1, 0.03 + 0.19 * i, 0.03 + 0.19 * (i + 1)) for i in range(5)]),
     2: (("ElvishHost", "OrcishHorde"), [(2, 0.15 * i, 0.15 * (i + 1)) for i in range(5)]),
     3: (("OrcishHorde", "UndeadLegion"), [(2, 0.76, 0.84), (2, 0.84, 0.92), (3, 0.62, 0.75), (3, 0.75, 0.88),

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Physics2D.h"
 #include "scenes/choosedirection/CrossroadsWalker.h"
+#include "scenes/overworld/TutorialWorld.h"
 
 namespace rb::choosedirection {
 
@@ -15,6 +16,7 @@ namespace rb::choosedirection {
 class DirectionWay : public Behaviour, public PointerHandler {
  public:
   std::vector<std::string> scenes;
+  bool intoTheTutorial = false;  // the world scene opens in its tutorial, past the title
   Ref<CrossroadsWalker> walker;
   Ref<BoxCollider2D> zone;
 
@@ -35,6 +37,7 @@ class DirectionWay : public Behaviour, public PointerHandler {
     std::string destination = Destination();
     if (destination.empty()) return;
     opened_ = true;
+    if (intoTheTutorial && destination == "Overworld") overworld_scene::TutorialArrival::RequestOnNextLoad();
     SceneManager::LoadScene(destination);
   }
 

@@ -29,6 +29,7 @@ class Button;
 class GameObject;
 class HelpMenuController;
 class MenuController;
+class TutorialTextController;
 class Transform;
 
 namespace panels {
@@ -60,8 +61,12 @@ Button* ActionButton(Transform* parent, const std::string& name, const std::stri
 // The help button (the help icon) that toggles the help screen.
 Button* HelpButton(Transform* parent, HelpMenuController* help, Vec2 size, Vec2 position, Vec2 anchor);
 
-// Registers the objects of the "Systems" content (the language start-up and the pointer) with
-// the start-up loader. Call before PreLoader::Execute().
+// The tutorial screen above everything (its own canvas): the video in its frame, the caption and
+// a close button; the controller sits on `host`.
+TutorialTextController* BuildTutorialScreen(GameObject& host);
+
+// Registers the objects of the "Systems" content (the language start-up, the pointer and the
+// full-screen keeper) with the start-up loader. Call before PreLoader::Execute().
 void RegisterSystems();
 
 }  // namespace panels

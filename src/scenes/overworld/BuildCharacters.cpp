@@ -54,7 +54,7 @@ CharacterContent ReadCharacter(const Json& who, const WorldContent& world) {
   for (const Json& a : who.at("Answers")) {
     Puzzle* play = PuzzleOf(world, a.at("Puzzle").get<std::string>(), c.Name);
     Puzzle* lock = a.contains("SolveToUnlock") ? PuzzleOf(world, a.at("SolveToUnlock").get<std::string>(), c.Name) : nullptr;
-    c.Dialog.AnswerOptions.push_back({play, lock, nullptr, "", ""});
+    c.Dialog.AnswerOptions.push_back({play, lock, nullptr, a.value("Caption", ""), a.value("Video", "")});
     c.Labels[play->Identifier] = a.at("Text").get<std::string>();
   }
   const std::size_t lines = c.Dialog.DialogTexts.size(), answers = c.Dialog.AnswerOptions.size();
@@ -154,7 +154,7 @@ Template AnswerTemplate(std::map<std::string, std::string> labels) {
   });
 }
 
-void BuildCharacter(Built& scene, Transform* world, CharacterContent who) {
+void BuildCharacter(Built& scene, Transform* world, CharacterContent who, bool overviewOnly) {
   GameObject* go = GameObject::Create("Character " + who.Name, world);
   go->transform()->SetLocalPosition({who.At.x, who.At.y, 0});
   go->transform()->SetLocalScale({3.0f, 3.0f, 1});
@@ -164,9 +164,10 @@ void BuildCharacter(Built& scene, Transform* world, CharacterContent who) {
   });
   go->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.7f, 0.9f}); });
   auto* click = go->AddComponent<MouseIneractionScript>();
-  go->AddComponent<OverworldActivationHandler>();  // stands in the overview only
+  if (overviewOnly) go->AddComponent<OverworldActivationHandler>();
   GameObject* marker = BuildMarker(go->transform());
   Panel parts = BuildPanel(scene.canvas, who);
+  parts.panel->SetActive(false);  // also while its character sleeps in a world not shown yet
   auto* manager = go->AddComponent<DialogManager>([&](DialogManager& d) {
     d.DialopgCanvas = parts.panel;
     d.DialogAvaiableObject = marker;
@@ -188,11 +189,11 @@ std::vector<CharacterContent> ReadCharacters(const Json& people, const WorldCont
   return out;
 }
 
-void BuildCharacters(Built& scene, Transform* world, const WorldContent& content) {
+void BuildCharacters(Built& scene, Transform* world, const WorldContent& content, bool overviewOnly) {
   const Json& all = Characters();
   auto entry = all.at("Worlds").find(content.OverworldName);
   if (entry == all.at("Worlds").end()) return;  // a world without people to talk to
-  for (CharacterContent& who : ReadCharacters(*entry, content)) BuildCharacter(scene, world, std::move(who));
+  for (CharacterContent& who : ReadCharacters(*entry, content)) BuildCharacter(scene, world, std::move(who), overviewOnly);
 }
 
 }  // namespace rb::overworld_scene

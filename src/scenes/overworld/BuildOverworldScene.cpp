@@ -58,7 +58,7 @@ void BuildOverworldScene(const std::string& content) {
   BuildCanvas(scene);
   std::vector<Ref<OverworldManager>> worlds;
   for (const WorldContent& w : worldsContent.Worlds) worlds.push_back(BuildWorld(scene, w, *look));
-  OverworldManager* tutorial = BuildWorld(scene, worldsContent.Tutorial, *look);
+  OverworldManager* tutorial = BuildTutorialWorld(scene, worldsContent.Tutorial);
   GameObject* collection = GameObject::Create("Worlds", scene.root->transform());
   auto* worldSwitch = collection->AddComponent<OverworldCollectionscript>([&](OverworldCollectionscript& c) {
     c._allOverworlds = worlds;

@@ -1,6 +1,6 @@
 // The way between a match and its map: back to the map once a match is over (the board goes,
 // the grid shows again and recounts), and leaving the map for the overview (which recounts the
-// maps).
+// maps; from the tutorial, the worlds).
 #pragma once
 
 #include "match/GameManager.h"
@@ -8,6 +8,7 @@
 #include "overworld/IngameActivation.h"
 #include "overworld/LevelSelector.h"
 #include "platform/core/Core.h"
+#include "settings/PlayerOptions.h"
 
 namespace rb::overworld_scene {
 
@@ -24,8 +25,12 @@ class MapNavigation : public Behaviour {
       LevelSelector::StartActiveLevel();
     });
   }
+  // The tutorial never rests on its overview (its cameras send Escape from there), so leaving
+  // its room would end in the leave-game question again and again: it leads to the worlds.
   void LeaveMap() {
     LogAndPassOn("MapNavigation.LeaveMap", [&] {
+      if (PlayerOptions::ChosenGameModeOverworld() == GameModesOverworld::Tutorial)
+        PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
       LevelSelector::DeselectLevel();
       if (menus) menus->ChangeStateWithAction(MenuActions::OverworldSelected);
     });

@@ -17,8 +17,8 @@
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
-#include "platform/video/VideoPlayer.h"
 #include "scenes/Scenes.h"
+#include "scenes/common/CommonPanels.h"
 #include "scenes/tutorial/TutorialRoom.h"
 
 namespace rb {
@@ -75,31 +75,6 @@ void BuildRoom(Transform* root, const Json& room) {
     l.SetInnerRadius(1.0f);
     l.SetOuterRadius(7.0f);
   });
-}
-
-// The tutorial screen, above everything: the video in its frame, the caption, a close button.
-void BuildScreen(GameObject& root) {
-  GameObject* canvas = ui::MakeCanvas("Tutorial screen", 50);
-  RectTransform* holder = ui::MakeElement(canvas->transform(), "Tutorial screen holder", {1280, 720}, {0, 0});
-  holder->Stretch();
-  ui::MakeColorRect(holder->transform(), "Shade", {0, 0, 0, 0.6f}, {1280, 720}, {0, 0})->GetComponent<RectTransform>()->Stretch();
-  ui::MakePanel(holder->transform(), "Tutorial panel", {900, 640}, {0, 0}, "ui.panel.thick");
-  RectTransform* frame = ui::MakeElement(holder->transform(), "Video frame", {800, 450}, {0, 60});
-  RawImage* picture = ui::MakeRawImage(frame->transform(), "Video", nullptr, {800, 450}, {0, 0});
-  Text* caption = ui::MakeText(holder->transform(), "Caption", "", 24, {800, 70}, {0, -210});
-  caption->color = ui::kParchment;
-  Button* close = ui::MakeButton(holder->transform(), "Close", Localization::Translate("Tutorial.Close"), {180, 40}, {0, -272});
-  auto* player = holder->gameObject()->AddComponent<VideoPlayer>([&](VideoPlayer& v) {
-    v.SetTargetImage(picture);
-    v.SetPlayOnAwake(false);
-    v.SetLooping(true);
-  });
-  auto* screen = root.AddComponent<TutorialTextController>([&](TutorialTextController& t) {
-    t._holder = holder->gameObject();
-    t._textBox = caption;
-    t._videoPlayer = player;
-  });
-  close->OnClick.Add(screen, &TutorialTextController::CloseTutorialScreen);
 }
 
 Template LessonTemplate(const Json& room) {
@@ -194,7 +169,7 @@ void BuildTutorial() {
                  {0, 1})
       ->OnClick.Add(door, &SceneDoor::Open);
   BuildGreeting(canvas->transform(), room);
-  BuildScreen(*root);
+  panels::BuildTutorialScreen(*root);
 }
 
 }  // namespace rb
