@@ -91,6 +91,13 @@ struct BackdropStats {
   bool known = false;
 };
 
+// Pixels of the kept frame drawn again (-1: the whole frame, or a build without a kept frame).
+template <class R>
+long PixelsRedrawn(const R& renderer) {
+  if constexpr (requires { renderer.LastStats().pixelsRedrawn; }) return renderer.LastStats().pixelsRedrawn;
+  return -1;
+}
+
 }  // namespace
 
 // window_bench shot DIR: seeded pictures of the capture (offscreen software renderer) every
@@ -176,8 +183,7 @@ int main(int argc, char** argv) {
     wall.push_back(WallMs() - w0);
     backdrop.Add(*renderer);
     if (std::getenv("WB_TRACE")) {
-      long redrawn = -1;
-      if constexpr (requires { renderer->LastStats().pixelsRedrawn; }) redrawn = renderer->LastStats().pixelsRedrawn;
+      long redrawn = PixelsRedrawn(*renderer);
       std::printf("frame %.2f s %.2f ms, %ld pixels redrawn\n", driver.Now() - captureStart, cpu.back(), redrawn);
     }
   }

@@ -171,6 +171,7 @@ void SceneRenderer::Resize(int width, int height) {
 
 void SceneRenderer::RedrawWhole() {
   DropBackdrop();
+  lastLightPixels_.clear();
   frameValid_ = false;
   lastOverlay_.clear();
   lightKey_.clear();
@@ -296,10 +297,15 @@ bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights, Ch
   if (key == lightKey_) return true;
   // Where the picture changes: the spots that moved or changed, before and after, with the
   // smoothing's reach around them; everything when the ambient light or the view changed.
+  // Where reading the light map back is cheap (drawn in memory anyway), the texels that did
+  // change say it more closely: a flame's flicker often changes few of them.
   constexpr std::size_t kHead = 8, kPerSpot = 8;
-  if (key.size() != lightKey_.size() || !std::equal(key.begin(), key.begin() + kHead, lightKey_.begin())) {
+  if (onProcessor_ < 0) onProcessor_ = OpenGlDrawsOnProcessor(renderer_) ? 1 : 0;
+  const bool compare = onProcessor_ == 1;
+  bool all = key.size() != lightKey_.size() || !std::equal(key.begin(), key.begin() + kHead, lightKey_.begin());
+  if (all) {
     changed.AddAll();
-  } else {
+  } else if (!compare) {
     const int margin = 2 * kLightMapScale;
     for (std::size_t i = kHead; i < key.size(); i += kPerSpot) {
       if (std::equal(key.begin() + static_cast<std::ptrdiff_t>(i), key.begin() + static_cast<std::ptrdiff_t>(i + kPerSpot),
@@ -321,8 +327,61 @@ bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights, Ch
   DrawContext ctx(renderer_, *cache_, View{view.center, view.orthographicSize, w, h});
   for (const Spot& spot : spots)
     for (int i = 0; i < spot.passes; ++i) ctx.DrawTexture(spot.gradient, spot.rect, spot.color, BlendMode::Add);
+  if (compare) {
+    lightPixels_.resize(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, kSurfaceFormat, lightPixels_.data(), w * 4) != 0) {
+      all = true;
+      changed.AddAll();
+    } else if (!all) {
+      if (lastLightPixels_.size() == lightPixels_.size()) AddChangedTexels(w, h, changed);
+      else changed.AddAll();
+    }
+    std::swap(lightPixels_, lastLightPixels_);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   return true;
+}
+
+// The screen parts over light-map tiles with any texel changed (now: lightPixels_, the frame
+// before: lastLightPixels_), one rectangle per run of tiles in a row, runs of the
+// same columns in following rows joined; each with the smoothing's reach around it.
+void SceneRenderer::AddChangedTexels(int w, int h, ChangedArea& changed) const {
+  constexpr int kTile = 8;
+  const int k = kLightMapScale, margin = 2 * kLightMapScale;
+  std::vector<PixelRect> open;  // runs of the tile row above, still growing downwards
+  for (int ty = 0; ty * kTile < h; ++ty) {
+    std::vector<PixelRect> runs;
+    int start = -1;
+    const int tilesX = (w + kTile - 1) / kTile;
+    for (int tx = 0; tx <= tilesX; ++tx) {
+      bool dirty = false;
+      for (int y = ty * kTile; tx < tilesX && !dirty && y < std::min(h, (ty + 1) * kTile); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+        dirty = !std::equal(lightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x0),
+                            lightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x1),
+                            lastLightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x0));
+      }
+      if (dirty && start < 0) start = tx;
+      if (!dirty && start >= 0) {
+        runs.push_back({start * kTile * k - margin, ty * kTile * k - margin, (tx - start) * kTile * k + 2 * margin,
+                        kTile * k + 2 * margin});
+        start = -1;
+      }
+    }
+    std::vector<PixelRect> next;
+    for (PixelRect& run : runs) {
+      auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& r) { return r.x == run.x && r.w == run.w; });
+      if (above != open.end()) {
+        run = {run.x, above->y, run.w, run.y + run.h - above->y};
+        open.erase(above);
+      }
+      next.push_back(run);
+    }
+    for (const PixelRect& r : open) changed.Add(r);
+    open = std::move(next);
+  }
+  for (const PixelRect& r : open) changed.Add(r);
 }
 
 SDL_Surface* SceneRenderer::MemoryTarget() const {
@@ -584,12 +643,12 @@ void SceneRenderer::ComposeFrame(const View& view, Color background, const Light
   const int w = view.width, h = view.height;
   const PixelRect screen{0, 0, w, h};
   ChangedArea changed(screen);
+  if (keptBackBuffer_ < 0) keptBackBuffer_ = present_ && KeepsBackBuffer(renderer_) ? 1 : 0;
   const bool lit = lights.any && PrepareLightMap(view, lights, changed);
   overlay_.clear();
   DrawContext ui(renderer_, *cache_, view, &overlay_);
   DrawOverlays(ui);
   const BackdropLayer* shown = UpdateBackdrop(background);
-  if (keptBackBuffer_ < 0) keptBackBuffer_ = present_ && KeepsBackBuffer(renderer_) ? 1 : 0;
   if (frameW_ != w || frameH_ != h) {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;

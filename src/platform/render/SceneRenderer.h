@@ -108,6 +108,7 @@ class SceneRenderer : public FrameSystem {
   Lighting GatherLights() const;
   // Accelerated path: brings the reduced-size light map up to date (only when a light changed).
   bool PrepareLightMap(const View& view, const Lighting& lights, ChangedArea& changed);
+  void AddChangedTexels(int w, int h, ChangedArea& changed) const;
   void DrawWorld(Color background);
   // The kept picture the world starts from this frame (brought up to date), or nullptr.
   const BackdropLayer* UpdateBackdrop(Color background);
@@ -131,11 +132,13 @@ class SceneRenderer : public FrameSystem {
   SDL_Texture* lightMap_ = nullptr;
   int lightMapW_ = 0, lightMapH_ = 0;
   std::vector<float> lightKey_;  // what the light map shows
+  std::vector<std::uint32_t> lightPixels_, lastLightPixels_;  // its texels, where read back
   // Accelerated path: the last frame whole (lit world and overlays), what it was drawn from,
   // and whether it is usable.
   SDL_Texture* frame_ = nullptr;
   int frameW_ = 0, frameH_ = 0;
   bool frameValid_ = false, frameLit_ = false;
+  int onProcessor_ = -1;     // OpenGL drawn by Mesa on the processor (-1: not asked yet)
   int keptBackBuffer_ = -1;  // the window's back buffer keeps the last frame (-1: not asked yet)
   Color frameBackground_;
   std::vector<DrawCommand> overlay_, lastOverlay_;
