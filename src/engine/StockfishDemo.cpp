@@ -121,7 +121,13 @@ std::vector<std::string> StockfishDemo::CandidatePaths() {
   std::vector<std::string> paths;
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) paths.push_back((exe.parent_path() / kLibraryFile).string());
+  if (!ec) {
+    paths.push_back((exe.parent_path() / kLibraryFile).string());
+#ifdef RUNEBOARD_ENGINE_DIR_FROM_BIN
+    // An installed game's own library folder.
+    paths.push_back((exe.parent_path() / RUNEBOARD_ENGINE_DIR_FROM_BIN / kLibraryFile).lexically_normal().string());
+#endif
+  }
   paths.emplace_back(kLibraryFile);
 #ifdef RUNEBOARD_STOCKFISHLIB_BUILD_PATH
   paths.emplace_back(RUNEBOARD_STOCKFISHLIB_BUILD_PATH);

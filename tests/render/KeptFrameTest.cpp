@@ -12,6 +12,10 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace rb {
 namespace {
 
@@ -123,6 +127,10 @@ struct LitScene {
 };
 
 TEST(KeptFrame, ShowsWhatAWholeRedrawShows) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's OpenGL keeps memory of its own to the end and is unloaded before the leak check.
+  __lsan::ScopedDisabler mesaKeepsItsOwn;
+#endif
   LitScene s;
   if (!s.renderer) GTEST_SKIP() << "no accelerated offscreen renderer here";
   const std::size_t bytes = 160 * 120 * 4;
