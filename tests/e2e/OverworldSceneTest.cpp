@@ -47,6 +47,20 @@ TEST_F(OverworldWorld, FocusingAMapBlendsToItsCloseUpAndShowsItsGridOfNine) {
   EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
 }
 
+TEST_F(OverworldWorld, AVillageOpensItsMapLikeTheFlagButNotWhileTheMapIsLocked) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  auto village = [&](const std::string& map) { return MapOf(map)->transform()->Find("Village")->Position(); };
+  input.TapWorld(village("Old Bridge"));
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
+  input.TapWorld(village("Millbrook"));
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook"));
+}
+
 TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAndOpensTheNextButton) {
   if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
   Press("ModePuzzles");

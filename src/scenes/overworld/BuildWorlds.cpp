@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/SmallBehaviours.h"
 #include "overworld/IngameActivation.h"
 #include "overworld/Biom.h"
 #include "overworld/LevelSelector.h"
@@ -112,8 +113,9 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
   cam->AddComponent<CameraOrthoScaler>();
   // The village and the name give way to the board when the map is focused.
   Transform* namePlace = go->transform();
+  GameObject* v = nullptr;
   if (auto village = look.Villages.find(content.Biom); village != look.Villages.end()) {
-    GameObject* v = Child(go->transform(), "Village", {-0.6f, -0.2f, 0}, 2.2f);
+    v = Child(go->transform(), "Village", {-0.6f, -0.2f, 0}, 2.2f);
     AddSprite(v, art.LoadSprite(village->second), "Default", 1);
     v->AddComponent<OverworldActivationHandler>();
     namePlace = v->transform();
@@ -131,6 +133,15 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
     l._skirmishSprite = art.LoadSprite("core/images/misc/new-battle.png", 24.0f);
   });
   map->LevelSelector = flag;
+  // Players click the village as often as the flag: it opens the map the same way (once the map is open).
+  if (v) {
+    v->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.8f, 0.8f}); });
+    auto* click = v->AddComponent<MouseIneractionScript>();
+    Ref<LevelSelector> selector = flag->GetComponent<LevelSelector>();
+    click->MouseClickevent.Add(click, [selector] {
+      if (selector && selector->gameObject()->ActiveInHierarchy()) selector->OnPointerClick();
+    });
+  }
   GameObject* lock = Child(go->transform(), "Lock", {0, 0.6f, 0}, 1.6f);
   AddSprite(lock, art.LoadSprite("../images/icons/action/lock_ornate_30.png", 30.0f), "Default", 22);
   map->UnlockCountObject = lock;
