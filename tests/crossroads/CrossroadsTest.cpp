@@ -16,6 +16,8 @@
 #include "scenes/Scenes.h"
 #include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
+#include "settings/GameModes.h"
+#include "settings/PlayerOptions.h"
 #include "support/TestSupport.h"
 
 namespace rb {
@@ -84,6 +86,8 @@ TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) 
   driver.Step();
   ASSERT_TRUE(driver.RunUntil([&] { return !opened.empty(); }, 8.0));
   EXPECT_EQ(opened, "Overworld");
+  EXPECT_EQ(PlayerOptions::ChosenGameModeOverworld(), GameModesOverworld::Puzzle)
+      << "a fresh store's tutorial mode would show the title over the tutorial's rooms";
   driver.runtime().RemoveSystem(renderer.get());
 }
 
