@@ -38,6 +38,9 @@ class GameManagerData {
   // Why the last match ended (None while it runs); set before GameEnded is raised, so every
   // subscriber (game-over screen, records) can read it.
   static inline MatchEndReasons EndReason = MatchEndReasons::None;
+  // While true something is shown over the board (a tutorial video): the match holds its
+  // opening move until the board is in view again.
+  static inline bool BoardIsCovered = false;
 };
 
 class GameManager : public Behaviour {
@@ -97,6 +100,8 @@ class GameManager : public Behaviour {
   Sequence RetryRoutine();
   void TestForDraw();
   bool IsActiveKingInCheck() const;
+  // The line's first move, played once the board is not covered.
+  Sequence OpeningMove(BoardPosition fromVector, BoardPosition toVector);
 
   std::shared_ptr<StartpositionCollection> _startPositions;
   Ref<Board> _boardScript;
@@ -104,6 +109,7 @@ class GameManager : public Behaviour {
   Ref<Player> _player2;
   std::unique_ptr<ChessModel> _myChessGameModel;
   DrawRules _drawRules;
+  SequenceHandle _openingMove;
   static inline Ref<Player> activePlayer_;
 };
 

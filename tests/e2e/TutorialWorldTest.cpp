@@ -109,7 +109,13 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   ASSERT_TRUE(gm && gm->GetBoard());
   EXPECT_EQ(gm->GetBoard()->transform()->Position(), Named<Transform>("Training board")->Position());
   ShotOf("lesson-video.png");
+  // The computer's first move (a7a6) waits for the video to be closed, or the player would miss it.
+  driver.RunFor(3.0);
+  ASSERT_NE(GameManager::ActivePlayer(), nullptr);
+  EXPECT_FALSE(GameManager::ActivePlayer()->IsHuman()) << "the opening move was played under the video";
   CloseTheVideo();
+  driver.RunFor(0.3);
+  EXPECT_FALSE(GameManager::ActivePlayer()->IsHuman()) << "a moment to look at the board first";
 
   ASSERT_TRUE(RunWithEngineUntil([] { return GameManager::ActivePlayer() && GameManager::ActivePlayer()->IsHuman(); }, 10));
   driver.RunFor(0.3);
