@@ -11,6 +11,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/overworld/LeaveMapLabel.h"
 #include "scenes/overworld/MapNavigation.h"
 #include "scenes/overworld/OverworldBuilders.h"
 #include "scenes/overworld/ShownInMenuStates.h"
@@ -154,7 +155,9 @@ void BuildInterface(Built& scene, OverworldCollectionscript& worlds) {
   BuildOverviewControls(c, worlds);
   auto* nav = c->gameObject()->AddComponent<MapNavigation>([&](MapNavigation& n) { n.gm = scene.gm; });
   MenuPanel close = MakeMenuPanel(c, "Close level", {200, 58}, {0, 1}, {0, 1}, {18, -92}, "ui.panel.translucent");
-  ui::MakeButton(close.content, "Leave map", Tr("LeaveMap"), {180, 40}, {0, 0})->OnClick.Add(nav, &MapNavigation::LeaveMap);
+  Button* leave = ui::MakeButton(close.content, "Leave map", Tr("LeaveMap"), {180, 40}, {0, 0});
+  leave->OnClick.Add(nav, &MapNavigation::LeaveMap);
+  leave->gameObject()->AddComponent<LeaveMapLabel>();
   p.closeLevel = close.controller;
   // The title stands over the first world scene, where every visit of it begins.
   MenuPanel back = MakeMenuPanel(c, "To the title", {200, 58}, {0, 0}, {0, 0}, {18, 18}, "ui.panel.translucent");
