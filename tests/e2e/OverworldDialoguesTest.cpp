@@ -51,8 +51,8 @@ TEST_F(OverworldPeople, EveryWorldHasPeopleWithAMarkerWhileTheirPuzzlesWait) {
   Shot("marker-over-a-character.png");
 }
 
-// The unit art marks sashes and plumes in magenta; each person (and each wanderer) wears their
-// own colours instead.
+// The unit art marks sashes and plumes in magenta; each person (and each wanderer, and the
+// quintain) wears their own colours instead.
 TEST_F(OverworldPeople, EveryoneOnTheWorldsWearsTheirColoursInsteadOfTheArtsMagenta) {
   auto markers = [](const Texture& t) {
     int n = 0;
@@ -72,14 +72,14 @@ TEST_F(OverworldPeople, EveryoneOnTheWorldsWearsTheirColoursInsteadOfTheArtsMage
   }
   EXPECT_NE(Person("Konrad")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main,
             Person("Li'sar")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main);
-  // The villagers, dwarves and saurians wandering the landscapes too, whichever frame they show.
+  // Nor anything else of the scene: the villagers, dwarves and saurians wandering the landscapes
+  // (whichever frame they show), the tutorial's quintain.
   driver.RunFor(0.7);
   int wanderers = 0;
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>(true)) {
-    if (r->gameObject()->name() != "Body" || !r->GetSprite()) continue;
-    ++wanderers;
-    EXPECT_EQ(markers(*r->EffectiveTexture()), 0) << r->transform()->Parent()->gameObject()->name() << " of "
-                                                  << r->GetSprite()->texture->Name();
+    if (!r->GetSprite() || !r->GetSprite()->texture) continue;
+    wanderers += r->gameObject()->name() == "Body";
+    EXPECT_EQ(markers(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
   }
   EXPECT_EQ(wanderers, 6);  // two on each landscape
 }
