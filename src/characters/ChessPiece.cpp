@@ -230,6 +230,16 @@ void ChessPiece::DefendTile() {
   StartSequence(CharacterWalks(AttackSpot(PieceColor(), Position2D())));
 }
 
+float ChessPiece::SquaresTo(Vec2 point) {
+  Board* board = BoardScript();
+  Tile* target = board ? board->GetFieldCondition(point) : nullptr;
+  Tile* own = MyTile();
+  if (!target || !own) return Vec2::Distance(Position2D(), point);
+  const float dx = static_cast<float>(target->NumberOnBoard.x - own->NumberOnBoard.x);
+  const float dy = static_cast<float>(target->NumberOnBoard.y - own->NumberOnBoard.y);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 void ChessPiece::SwitchRoundAction() {
   SceneSpeed::TurnPassed();
   GameManager::RoundSwitched.Raise();

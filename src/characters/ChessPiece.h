@@ -102,6 +102,9 @@ class ChessPiece : public BoardCharacter {
   void SetFlip(bool flip);
   void FaceTowards(float x);
   Vec2 Position2D() const;
+  // How far the point lies from this character, in squares of its board: a board drawn smaller
+  // (the main menu's) still has its double steps and castlings two squares long.
+  float SquaresTo(Vec2 point);
 
   Ref<PieceSoundManager> _soundManager;
   Ref<Board> _board;

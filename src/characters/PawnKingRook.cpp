@@ -51,7 +51,7 @@ bool Pawn::CheckForPromotion(Vec2 pos) {
 
 void Pawn::MoveToPosition(Vec2 newPosition) {
   LogAndPassOn("Pawn.MoveToPosition", [&] {
-    if (Vec2::Distance(Position2D(), newPosition) >= 2.0f) ActivateEnPassant(newPosition);
+    if (SquaresTo(newPosition) >= 2.0f) ActivateEnPassant(newPosition);
     if (CheckForPromotion(newPosition)) {
       StartSequence(CharacterWalks(newPosition, [this] { TriggerPromotion(); }));
       return;
@@ -202,7 +202,7 @@ void King::ActivateCastleing() { _isCastleing = true; }
 void King::DeactivateCastleing() { _isCastleing = false; }
 
 void King::MoveToPosition(Vec2 newPosition) {
-  if (Vec2::Distance(Position2D(), newPosition) >= 2.0f)
+  if (SquaresTo(newPosition) >= 2.0f)
     MakeCastleMove(newPosition);
   else
     ChessPiece::MoveToPosition(newPosition);

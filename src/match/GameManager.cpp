@@ -16,6 +16,7 @@
 #include "positions/StartpositionCollection.h"
 #include "positions/catalogue/Puzzle.h"
 #include "settings/PlayerOptions.h"
+#include "settings/display/TeamColors.h"
 
 namespace rb {
 
@@ -82,6 +83,13 @@ void GameManager::InitGameManager() {
   });
 }
 
+// The material a player's characters are drawn with (as PrepareForTeam picks it).
+MaterialPtr GameManager::SideMaterial(const Player* player) {
+  const PieceCollection* team = player ? player->ChoosenTeam.get() : nullptr;
+  if (!team) return nullptr;
+  return player->PlayerNumber() == 1 ? team->LightMaterial : team->DarkMaterial;
+}
+
 void GameManager::SetColorsFromFEN() {
   Puzzle* record = PlayerOptions::ChosenPuzzle();
   if (!record || record->FEN.empty())
@@ -105,15 +113,15 @@ Player* GameManager::CreateHuman(int number) {
   return player;
 }
 
-Player* GameManager::CreateEngine(bool initialiseEngine) {
+Player* GameManager::CreateEngine(bool initialiseEngine, int number) {
   if (!AIController) throw std::runtime_error("this scene has no engine opponent template");
   GameObject* go = Instantiate(AIController, Vec3{0, 0, 0});
   auto* player = go->GetComponent<Player>();
   auto* engine = dynamic_cast<EngineOpponent*>(player);
   if (!player || !engine) throw std::runtime_error("the engine opponent template has no engine player");
-  player->ChoosenTeam = PlayerOptions::ChosenTeamP2();
-  player->SetPlayerName(PlayerOptions::NameP2());
-  player->SetPlayerNumber(2);
+  player->ChoosenTeam = number == 1 ? PlayerOptions::ChosenTeamP1() : PlayerOptions::ChosenTeamP2();
+  player->SetPlayerName(number == 1 ? PlayerOptions::NameP1() : PlayerOptions::NameP2());
+  player->SetPlayerNumber(number);
   engine->InitAI(this);
   if (initialiseEngine) {
     Puzzle* record = PlayerOptions::ChosenPuzzle();
@@ -143,8 +151,10 @@ void GameManager::CreatePlayers() {
       break;
     case GameModes::Simulation:
       // Both sides are the engine; the human made first stays unused until the match is cleared.
-      _player1 = CreateEngine(true);
-      _player2 = CreateEngine(false);
+      // Each engine plays its own side's team and colours: as two "player 2"s both sides wore
+      // the second team in its dark colour and could not be told apart.
+      _player1 = CreateEngine(true, 1);
+      _player2 = CreateEngine(false, 2);
       break;
     case GameModes::OnlineMultiplayer:
       throw std::runtime_error("online matches have no player set-up");
@@ -155,6 +165,7 @@ void GameManager::InitiatePlayers() {
   _player1->PlayerColor = GameManagerData::Color_Player1;
   _player2->PlayerColor = GameManagerData::Color_Player2;
 
+  TeamColorChoice::KeepSidesApart(SideMaterial(_player1.get()), SideMaterial(_player2.get()));
   std::vector<PieceModelPtr> pieces = _startPositions->GetStartPositionsAsPieceModels();
   _myChessGameModel = std::make_unique<ChessModel>(pieces);
   _boardScript->InitBoardForPlaying(_player1.get(), _player2.get(), _myChessGameModel->BoardPtr());

@@ -16,6 +16,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
+#include "platform/render/Material.h"
 #include "match/DrawRules.h"
 #include "rules/BoardPosition.h"
 #include "rules/ChessModel.h"
@@ -83,6 +84,8 @@ class GameManager : public Behaviour {
   static void EndMatch(Player* loser, MatchEndReasons reason);
   // Whether the end was a win of a human over the computer (a draw is nobody's win).
   static bool ComputerLost(const Player* loser);
+  // The material a player's characters are drawn with: its team's light one for side 1, else the dark one.
+  static MaterialPtr SideMaterial(const Player* player);
 
   // Back to a new process: no subscribers, no active player (tests).
   static void ResetForNewProcess();
@@ -95,7 +98,8 @@ class GameManager : public Behaviour {
   void CreatePlayers();
   void InitiatePlayers();
   Player* CreateHuman(int number);
-  Player* CreateEngine(bool initialiseEngine);
+  // An engine player for side `number` (2 unless a simulation gives it side 1).
+  Player* CreateEngine(bool initialiseEngine, int number = 2);
   Sequence VisualizeMoveFromVectors(BoardPosition fromVector, BoardPosition toVector);
   Sequence RetryRoutine();
   void TestForDraw();

@@ -386,6 +386,9 @@ bool Session::ReportEnPassant(int from) {
   Call call(*this);
   StopSearchLocked(call.lock);
   const std::string key = "enpassant " + std::to_string(from);
+  // A repeat must be told apart before the double step is looked for: the first report
+  // already made the capture the last move.
+  if (key == lastReport_ && Clock::now() - lastReportTime_ < kRepeatWindow) return ReportLocked(key, "", false);
   std::string move;
   if (IsSquare(from) && !moves_.empty()) {
     // The pawn lands on the square the last move's double step passed over.

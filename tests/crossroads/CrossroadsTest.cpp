@@ -107,6 +107,32 @@ TEST_F(CrossroadsFixture, NothingAtTheCrossroadsShowsTheArtsMagentaMarkers) {
   EXPECT_GT(pictures, 5);
 }
 
+// The figure goes behind the signpost when it walks above its foot and in front of it below.
+TEST_F(CrossroadsFixture, TheFigureWalksBehindTheSignpostAboveItAndInFrontBelow) {
+  driver.runtime().LoadSceneNow("ChooseDirectionScene");
+  driver.Step();
+  SpriteRenderer* sign = nullptr;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+    if (r->gameObject()->name() == "Prop" && r->transform()->Position().xy() == Vec2{1.0f, -1.0f}) sign = r;
+  ASSERT_NE(sign, nullptr) << "the signpost at (1, -1)";
+  auto* walker = PlayerMovement::instance->GetComponent<SpriteRenderer>();
+  struct Case {
+    float y;
+    bool inFront;
+  } cases[] = {{-0.4f, false}, {-1.6f, true}, {-3.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    PlayerMovement::instance->transform()->SetPosition({1.0f, c.y, 0});
+    driver.Step(0.02);
+    if (c.inFront) {
+      EXPECT_GE(walker->SortingOrder(), sign->SortingOrder()) << "drawn after the sign on the same step";
+    } else {
+      EXPECT_LT(walker->SortingOrder(), sign->SortingOrder());
+    }
+    EXPECT_EQ(walker->SortingLayerName(), sign->SortingLayerName());
+  }
+}
+
 TEST(Crossroads, EachWayLeadsToASceneThisBuildHas) {
   if (auto problem = ArtLibrary::Get().CheckInstalled(); !problem.empty()) GTEST_SKIP() << problem;
   ScopedPreferenceStore store;

@@ -17,6 +17,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "positions/catalogue/Puzzle.h"
 #include "scenes/mainmenu/BackgroundGameLoader.h"
+#include "settings/display/TeamColors.h"
 
 namespace rb::testing {
 namespace {
@@ -105,6 +106,49 @@ TEST_F(BackgroundMatch, MatchesFollowEachOtherOnTheOverworldsMapsEndingAtThePlyC
   EXPECT_GE(maps.size(), 2u) << "the matches stand on random maps";
   EXPECT_LE(loader->PliesThisMatch(), 14);
   Shot("main-menu-background-match.png");
+}
+
+// Both sides were "player 2": the same team in the same dark colour on both sides.
+TEST_F(BackgroundMatch, TheTwoSidesPlayTheirWorldsTwoTeamsInColoursThatDiffer) {
+  ASSERT_NE(loader, nullptr);
+  driver.Step();
+  GameManager* gm = loader->_actualGameManager.get();
+  ASSERT_NE(gm, nullptr);
+  Player* one = gm->Player1();
+  Player* two = gm->Player2();
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->PlayerNumber(), 1);
+  EXPECT_EQ(two->PlayerNumber(), 2);
+  auto* teams = loader->_actualChosenMap->GetComponent<MapTeams>();
+  ASSERT_NE(teams, nullptr);
+  EXPECT_EQ(one->ChoosenTeam.get(), teams->player1.get());
+  EXPECT_EQ(two->ChoosenTeam.get(), teams->player2.get());
+  MaterialPtr light = GameManager::SideMaterial(one), dark = GameManager::SideMaterial(two);
+  ASSERT_TRUE(light && dark);
+  EXPECT_FALSE(TeamColorChoice::LookAlike(light->GetColor(Material::kMainColor), dark->GetColor(Material::kMainColor)));
+  // Every character wears its own side's material.
+  int checked = 0;
+  for (Tile* tile : gm->GetBoard()->Tiles()) {
+    ChessPiece* c = AsChessPiece(tile->Piece.get());
+    if (!c || !c->GetOwner()) continue;
+    SpriteRenderer* r = c->GetComponentInChildren<SpriteRenderer>(true);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetMaterial(), c->GetOwner() == one ? light : dark);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 32);
+}
+
+// The main menu has no promotion choice: an engine's pawn on the last rank used to wait there
+// for ever. Here the promotion is White's only move.
+TEST_F(BackgroundMatch, AnEnginesPawnOnTheLastRankBecomesAQueenAndTheMatchGoesOn) {
+  ScopedLogCapture log(LogLevel::Info);
+  ASSERT_NE(loader, nullptr);
+  loader->record->FEN = "8/P7/8/3k4/8/8/5q2/7K w - - 0 1";
+  ASSERT_TRUE(RunWithEngineUntil([&] { return loader->PliesThisMatch() >= 2 || loader->BetweenMatches(); }, 30))
+      << "the promotion never finished its turn";
+  EXPECT_EQ(StockfishDemo::Moves().value_or("").rfind("a7a8q", 0), 0u) << StockfishDemo::Moves().value_or("");
+  EXPECT_EQ(Refusals(log), 0);
 }
 
 TEST_F(BackgroundMatch, ADrawnPositionEndsAtOnceAndTheNextMatchStarts) {

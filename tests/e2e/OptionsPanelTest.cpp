@@ -22,6 +22,7 @@
 #include "scenes/common/CommonPanels.h"
 #include "scenes/common/PanelKeys.h"
 #include "scenes/play/PlayScene.h"
+#include "settings/display/BoardOrientation.h"
 #include "settings/display/CursorManager.h"
 #include "settings/display/TeamColors.h"
 #include "support/TestSupport.h"
@@ -229,6 +230,63 @@ TEST_F(OptionsPanelTest, TheHelpScreenShowsEverySymbolOverTheMatchInBothOrientat
     game.Press("Help button");
     EXPECT_FALSE(game.Named<HelpMenuController>("Help")->IsShown());
   }
+}
+
+// The gold marks beside the two home ranks stand where the board put those ranks in either
+// orientation, and go while a switch in the options waits for the next match; the help screen
+// dims the squares and names who plays which colour.
+TEST_F(OptionsPanelTest, TheBoardMarksItsHomeRanksAndTheHelpDimsItsSquaresAndNamesThePlayers) {
+  for (const char* orientation : {"JRPG", "Classic"}) {
+    SCOPED_TRACE(orientation);
+    std::filesystem::path file = MakeScratchDir(std::string("marks-") + orientation) / "preferences.sqlite3";
+    Preferences::UseFile(file);
+    Preferences::SetString("BoardOrientation", orientation);
+    Preferences::Close();
+    PlaySetup::Current().name1 = "Ada";
+    PlaySetup::Current().name2 = "Bo";
+    GameRun game(file);
+    GameManager* gm = FindObjectOfType<GameManager>();
+    ASSERT_TRUE(gm && gm->GetBoard());
+    // The middle of each home rank, and the marks just outside the board beyond it.
+    auto rankMiddle = [&](int rank) {
+      Vec3 sum{};
+      for (Tile* t : gm->GetBoard()->Tiles())
+        if (t->NumberOnBoard.x == rank) sum = sum + t->transform()->Position();
+      return sum * 0.125f;
+    };
+    GameObject* marks = game.driver.runtime().FindObjectByName("Home rank marks");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(marks->ActiveInHierarchy());
+    std::vector<Vec3> at;
+    for (Transform* child : marks->transform()->Children()) at.push_back(child->Position());
+    ASSERT_EQ(at.size(), 2u);
+    for (int rank : {0, 7}) {
+      Vec3 middle = rankMiddle(rank);
+      float nearest = std::min(Vec3::Distance(at[0], middle), Vec3::Distance(at[1], middle));
+      EXPECT_NEAR(nearest, 1.02f, 0.02f) << "rank " << rank + 1 << " has its mark beside it";
+    }
+    game.Named<BoardOrientationManager>("Orientation toggle")->ToggleBoardOrientation();
+    game.driver.Step();
+    EXPECT_FALSE(marks->ActiveInHierarchy()) << "the running board keeps its layout, the marks go";
+    game.Named<BoardOrientationManager>("Orientation toggle")->ToggleBoardOrientation();
+    game.driver.Step();
+    EXPECT_TRUE(marks->ActiveInHierarchy());
+
+    auto* shade = game.Named<TileMap>("Help shade");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_FALSE(shade->Enabled()) << "no shade before the help is asked for";
+    game.Press("Help button");
+    game.Settle(0.5);
+    EXPECT_TRUE(shade->Enabled());
+    EXPECT_GE(shade->GetColor().a, 0.5f);
+    EXPECT_EQ(game.Named<Text>("White player name")->text, "Ada");
+    EXPECT_EQ(game.Named<Text>("Black player name")->text, "Bo");
+    game.Shot(std::string("marks-and-help-") + orientation + ".png");
+    game.Press("Help button");
+    game.Settle(0.5);
+    EXPECT_LE(shade->GetColor().a, 0.0f) << "faded out with the help";
+  }
+  PlaySetup::Current() = PlaySetup{};
 }
 
 // The pointer is drawn by the game: the gauntlet over a square that takes a tap, the arrow elsewhere.

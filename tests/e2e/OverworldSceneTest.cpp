@@ -224,6 +224,13 @@ TEST_F(OverworldWorld, TheSignpostOpensOnceKingsgatesLastPuzzleIsSolvedAndTravel
   input.TapWorld(signpost->transform()->Position());
   driver.Step();
   EXPECT_TRUE(driver.runtime().FindObjectByName("Travel dialog")->ActiveSelf());
+  // A language switch while it is open rewrites the page on screen and the buttons.
+  const std::string english = Named<Text>("Travel text")->text;
+  Localization::SetLanguage("German");
+  EXPECT_NE(Named<Text>("Travel text")->text, english);
+  EXPECT_EQ(Named<Transform>("Travel next")->GetComponentInChildren<Text>()->text, "Weiter");
+  Localization::SetLanguage("English");
+  EXPECT_EQ(Named<Text>("Travel text")->text, english);
   Press("Travel next");
   Press("Travel next");
   driver.RunFor(0.2);

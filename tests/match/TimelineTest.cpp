@@ -185,6 +185,27 @@ TEST_F(Timeline, ADoubleStepLeavesAMarkerThatAnEnPassantCaptureStrikes) {
   EXPECT_EQ(board()->MyBoardModel()->Pieces().size(), 3u);
 }
 
+// The main menu draws its board at 0.65: a castling or a double step is still two squares long
+// there (measured in world units it was 1.3, so the king walked as an ordinary move and the
+// turn passed twice, and a double step left no en passant marker).
+TEST_F(Timeline, OnABoardDrawnSmallerCastlingAndDoubleStepsStillCount) {
+  Start("4k3/8/8/8/3p4/8/4P3/R3K2R w - - 0 1");
+  board()->transform()->SetLocalScale({0.65f, 0.65f, 1});
+  driver.Step();
+  PlayTurn("e2", "e4");
+  EXPECT_EQ(FindObjectsOfType<EnPassantPiece>().size(), 1u) << "the double step leaves its marker";
+  PlayTurn("e8", "f8");
+  Play("e1", "g1");
+  ASSERT_EQ(journal.moves.size(), 3u);
+  EXPECT_EQ(journal.moves[2].special, SpecialMoves::Castle);
+  ASSERT_TRUE(FinishTurn());
+  Settle();
+  EXPECT_EQ(journal.rounds.size(), 3u) << "one castling, one turn";
+  EXPECT_EQ(GameManager::ActivePlayer(), Black());
+  EXPECT_EQ(CharacterAt("f1"), AsChessPiece(TileAt(Sq("f1"))->Piece.get()));
+  EXPECT_TRUE(IsExactly<Rook>(CharacterAt("f1")));
+}
+
 TEST_F(Timeline, TheMarkerLastsExactlyOneTurnOfTheOpponent) {
   Start("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
   PlayTurn("e2", "e4");

@@ -273,6 +273,7 @@ TEST_F(WidgetFixture, TheSystemsAreBuiltOnceBeforeTheFirstSceneAndSurviveEverySc
   SystemProbe::built = 0;
   PreLoader::RegisterSystem("LanguageInit", Template("Language", [](GameObject& go) { go.AddComponent<LanguageInit>(); }));
   PreLoader::RegisterSystem("CursorManager", Template("Cursor", [](GameObject& go) { go.AddComponent<SystemProbe>(); }));
+  PreLoader::RegisterSystem("FullScreenKeeper", Template("Keeper", [](GameObject&) {}));
   driver->runtime().RegisterScene("A", [] { GameObject::Create("Scene A object"); });
   driver->runtime().RegisterScene("B", [] { GameObject::Create("Scene B object"); });
   GameObject* systems = PreLoader::Execute();

@@ -1,6 +1,10 @@
 // The display settings: board transparency, orientation, team colours, camera scale, depth
 // sorting and the pointer.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
 
 #include "settings/display/ButtonSpriteSwitcher.h"
 #include "platform/core/Core.h"
@@ -9,12 +13,15 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Widgets.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 #include "settings/display/BoardAlpha.h"
 #include "settings/display/BoardOrientation.h"
 #include "settings/display/CameraOrthoScaler.h"
 #include "settings/display/CursorManager.h"
+#include "settings/display/FullScreenKeeper.h"
 #include "settings/display/LayerControl.h"
 #include "settings/display/TeamColors.h"
 
@@ -185,6 +192,44 @@ TEST_F(DisplayFixture, AStoredSchemeIsGivenToTheSidesMaterialAndAnUnknownOneIsIg
   EXPECT_EQ(Preferences::GetInt("TeamColorP1", -1), 2);
 }
 
+// The two sides of a match must never wear one colour: the same scheme stored for both, or
+// two teams that colour alike, give side 2 the first scheme that looks different.
+TEST_F(DisplayFixture, TwoSidesThatWouldLookAlikeAreToldApart) {
+  ColorCollection* shipped = ColorCollection::Shipped();
+  ASSERT_NE(shipped, nullptr);
+  const Color blue{0.15f, 0.36f, 0.95f, 1}, red{0.85f, 0.1f, 0.1f, 1}, nearlyRed{0.8f, 0.2f, 0.05f, 1};
+  struct Case {
+    const char* name;
+    Color side1, side2;
+    bool changed;
+  } cases[] = {
+      {"blue against red stays", blue, red, false},
+      {"red against red", red, red, true},
+      {"red against nearly the same red", red, nearlyRed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto side1 = Material::TeamColour("Light", c.side1, {1, 1, 1});
+    auto side2 = Material::TeamColour("Dark", c.side2, {1, 1, 1});
+    EXPECT_EQ(TeamColorChoice::KeepSidesApart(side1, side2), c.changed);
+    EXPECT_EQ(side1->GetColor(Material::kMainColor), c.side1) << "side 1 keeps its colour";
+    EXPECT_FALSE(TeamColorChoice::LookAlike(side1->GetColor(Material::kMainColor), side2->GetColor(Material::kMainColor)));
+    if (!c.changed) {
+      EXPECT_EQ(side2->GetColor(Material::kMainColor), c.side2);
+    }
+  }
+  // One scheme chosen for both sides in the options.
+  TeamColorChoice::Store(1, 0);
+  TeamColorChoice::Store(2, 0);
+  auto light = Material::TeamColour("Light", blue, {1, 1, 1});
+  auto dark = Material::TeamColour("Dark", red, {1, 1, 1});
+  TeamColorChoice::Apply(1, light);
+  TeamColorChoice::Apply(2, dark);
+  EXPECT_TRUE(TeamColorChoice::KeepSidesApart(light, dark));
+  EXPECT_FALSE(TeamColorChoice::LookAlike(light->GetColor(Material::kMainColor), dark->GetColor(Material::kMainColor)));
+  EXPECT_FALSE(TeamColorChoice::KeepSidesApart(light, light)) << "one material for both cannot be split";
+}
+
 TEST_F(DisplayFixture, TheCameraKeepsTheWidthOfA2To1Screen) {
   struct Case {
     int w, h;
@@ -207,6 +252,18 @@ TEST_F(DisplayFixture, TheCameraKeepsTheWidthOfA2To1Screen) {
     Destroy(go);
     driver.Step();
   }
+  // A window made narrower later keeps the same width in view, and back again.
+  Screen::SetSize(2160, 1080);
+  GameObject* go = GameObject::Create("Camera");
+  auto* cam = go->AddComponent<Camera>([](Camera& k) { k.SetOrthographicSize(5); });
+  go->AddComponent<CameraOrthoScaler>();
+  driver.Step();
+  Screen::SetSize(1920, 1080);
+  driver.Step();
+  EXPECT_NEAR(cam->OrthographicSize(), 5.625f, 1e-4);
+  Screen::SetSize(2160, 1080);
+  driver.Step();
+  EXPECT_NEAR(cam->OrthographicSize(), 5.0f, 1e-4);
 }
 
 TEST_F(DisplayFixture, DepthSortingFollowsTheHeightTruncatedTowardZero) {
@@ -230,6 +287,40 @@ TEST_F(DisplayFixture, DepthSortingFollowsTheHeightTruncatedTowardZero) {
     EXPECT_EQ(r->SortingOrder(), c.order) << "inactive: the order stays";
     Destroy(go);
   }
+}
+
+// F11 is handled by the window itself, before any input reaches the game; the choice must still
+// be the one the next start opens with, as the options' box does.
+TEST_F(DisplayFixture, F11IsKeptForTheNextStartAndTheStartStateIsNot) {
+  std::unique_ptr<Window> window;
+  try {
+    window = std::make_unique<Window>(WindowOptions{"F11", 320, 200, false, false});
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no window here: " << e.what();
+  }
+  Screen::SetFullScreen(false);
+  Preferences::Set(keys::FullScreen, 1);  // left by an earlier run; this one started in a window
+  GameObject::Create("Systems")->AddComponent<FullScreenKeeper>();
+  driver.Step();
+  EXPECT_EQ(Preferences::Get(keys::FullScreen), 1) << "the state a run starts in is not written";
+  auto pressF11 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    e.key.repeat = 0;
+    SDL_PushEvent(&e);
+    window->PollEvents();
+    driver.Step();
+  };
+  pressF11();
+  ASSERT_TRUE(Screen::FullScreen());
+  EXPECT_EQ(Preferences::Get(keys::FullScreen), 1);
+  if (!window->IsFullScreen()) GTEST_SKIP() << "this video driver cannot switch to the full screen";
+  pressF11();
+  EXPECT_FALSE(Screen::FullScreen());
+  EXPECT_EQ(Preferences::Get(keys::FullScreen), 0) << "back to a window, kept as such";
+  pressF11();
+  EXPECT_EQ(Preferences::Get(keys::FullScreen), 1);
 }
 
 struct CursorFixture : DisplayFixture {

@@ -208,7 +208,8 @@ TEST_F(Library, RepeatedReportsCountOnce) {
     ScopedLogCapture logs;
     c.report();
     EXPECT_EQ(MovesNow(), c.expected);
-    EXPECT_EQ(logs.Count("ignored the report"), 1);
+    EXPECT_EQ(logs.Count("it repeats the move just reported"), 1);
+    EXPECT_EQ(logs.Count("ignored the report", LogLevel::Warning), 0) << "a repeat is expected, no fault";
   }
 }
 

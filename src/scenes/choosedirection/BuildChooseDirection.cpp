@@ -20,6 +20,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/choosedirection/CrossroadsWalker.h"
 #include "scenes/choosedirection/DirectionWay.h"
+#include "settings/display/LayerControl.h"
 
 namespace rb {
 namespace choosedirection {
@@ -39,7 +40,8 @@ Vec2 VecOf(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<
 Color ColorOf(const nlohmann::json& c) {
   return {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()};
 }
-int OrderFor(float y) { return 1000 - static_cast<int>(y * 100); }
+// The scenery stands in the walker's depth order (LayerControl's): lower on the screen is nearer.
+int OrderFor(float y) { return LayerControl::OrderFor(y); }
 
 SpriteRenderer* MakePicture(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 at,
                             float scale, const std::string& layer) {
@@ -101,9 +103,12 @@ CrossroadsWalker* BuildWalker(Transform* root, const nlohmann::json& place) {
   auto colours = Material::TeamColour("Walker", ColorOf(w.at("teamColour")), ColorOf(w.at("teamHighlight")));
   go->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
     r.SetSortingLayerName("Characters");
-    r.SetSortingOrder(5000);  // the player's figure stands in front of the scenery
+    r.SetSortingOrder(OrderFor(at.y));
     r.SetMaterial(colours);
   });
+  // Walks behind a sign above it and in front of one below; on the same step it stands in front
+  // (it is drawn after the scenery).
+  go->AddComponent<LayerControl>();
   auto reference = LoadWalkerSprites(CharacterAppearance::SheetPath(CharacterAppearance::kFallbackSheet));
   go->AddComponent<Animator>([&](Animator& a) { a.SetController(MakeWalkerController(reference)); });
   go->AddComponent<Rigidbody2D>();

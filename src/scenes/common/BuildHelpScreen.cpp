@@ -1,6 +1,9 @@
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "menus/HelpSymbols.h"
+#include "menus/NamesDisplay.h"
 #include "menus/widgets/LocalizedText.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -20,6 +23,18 @@ class HelpKey : public Behaviour {
   void Update() override {
     if (!Input::GetKeyDown(Key::F1)) return;
     if (auto* help = GetComponent<HelpMenuController>()) help->ToggleHelpScreen();
+  }
+};
+
+// The names are read again whenever the help screen is shown (a new match may have new players).
+class NamesOnShow : public Behaviour {
+ protected:
+  void Start() override { HelpMenuController::HelpMenuToggled.Add(this, &NamesOnShow::Shown); }
+  void OnDestroy() override { HelpMenuController::HelpMenuToggled.Remove(this, &NamesOnShow::Shown); }
+
+ private:
+  void Shown(bool shown) {
+    if (auto* names = GetComponent<NamesDisplay>(); names && shown) names->UpdateNames();
   }
 };
 
@@ -64,16 +79,41 @@ void TilesPanel(Transform* screen, const HelpLegend& legend) {
   how->GetComponent<RectTransform>()->pivot = {0.5f, 1};
 }
 
-void SymbolsPanel(Transform* screen) {
+// Who plays White and who Black, each beside its king's symbol.
+void PlayerNames(Transform* panel, GameObject& holder, const std::vector<std::shared_ptr<Sprite>>& symbols, float top) {
+  Text* names[2] = {};
+  for (int colour = 0; colour < 2; ++colour) {
+    PlayerColors side = colour == 0 ? PlayerColors::WhitePlayer : PlayerColors::BlackPlayer;
+    auto index = static_cast<std::size_t>(PieceHelpScript::SpriteIndex(PieceTypes::King, side));
+    float x = 20.0f + 132 * colour;
+    if (index < symbols.size()) {
+      Image* king = ui::MakeImage(panel, colour == 0 ? "White player symbol" : "Black player symbol", symbols[index],
+                                  {28, 28}, {x + 14, -top}, {0, 1});
+      king->raycastTarget = false;
+    }
+    names[colour] = ui::MakeText(panel, colour == 0 ? "White player name" : "Black player name", "", kBodySize - 1,
+                                 {100, 28}, {x + 32, -top}, TextAnchor::MiddleLeft, {0, 1});
+    names[colour]->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    names[colour]->color = ui::kParchment;
+  }
+  holder.AddComponent<NamesDisplay>([&](NamesDisplay& d) {
+    d.WhitePlayerName = names[0];
+    d.BlackPlayerName = names[1];
+  });
+  holder.AddComponent<NamesOnShow>();
+}
+
+void SymbolsPanel(Transform* screen, GameObject& holder) {
   Transform* p = SidePanel(screen, "Help symbols", 1)->transform();
   Heading(p, "HelpSymbolsHeading", 30);
   const auto& symbols = PieceSymbols::Sprites();
+  PlayerNames(p, holder, symbols, 66);
   // White's six in the order a chess player names them, with Black's beside each.
   const std::pair<PieceTypes, const char*> pieces[] = {
       {PieceTypes::King, "King"},     {PieceTypes::Queen, "Queen"},   {PieceTypes::Rook, "Rook"},
       {PieceTypes::Bishop, "Bishop"}, {PieceTypes::Knight, "Knight"}, {PieceTypes::Pawn, "Pawn"},
   };
-  float top = 82;
+  float top = 106;
   for (const auto& [type, key] : pieces) {
     for (int colour = 0; colour < 2; ++colour) {
       int index = PieceHelpScript::SpriteIndex(type, colour == 0 ? PlayerColors::WhitePlayer : PlayerColors::BlackPlayer);
@@ -84,7 +124,7 @@ void SymbolsPanel(Transform* screen) {
     }
     Text* name = MakeLabel(p, key, key, kHeadingSize - 1, {150, 36}, {130, -top}, TextAnchor::MiddleLeft, {0, 1});
     name->GetComponent<RectTransform>()->pivot = {0, 0.5f};
-    top += 56;
+    top += 52;
   }
   Text* hint = MakeLabel(p, "HelpSymbolsHint", "HelpSymbolsHint", kBodySize - 1, {266, 120}, {0, -(top + 8)},
                          TextAnchor::UpperLeft, {0.5f, 1});
@@ -97,9 +137,9 @@ HelpMenuController* BuildHelpScreen(Transform* canvas, const HelpLegend& legend)
   RectTransform* screen = ui::MakeElement(canvas, "Help screen", {0, 0}, {0, 0});
   screen->Stretch();
   TilesPanel(screen->transform(), legend);
-  SymbolsPanel(screen->transform());
-  screen->gameObject()->SetActive(false);
   GameObject* holder = GameObject::Create("Help", canvas);
+  SymbolsPanel(screen->transform(), *holder);
+  screen->gameObject()->SetActive(false);
   auto* help = holder->AddComponent<HelpMenuController>([&](HelpMenuController& h) { h.CanvasToToggle = screen->gameObject(); });
   holder->AddComponent<HelpKey>();
   return help;

@@ -65,8 +65,8 @@ Button* HelpButton(Transform* parent, HelpMenuController* help, Vec2 size, Vec2 
 // a close button; the controller sits on `host`.
 TutorialTextController* BuildTutorialScreen(GameObject& host);
 
-// Registers the objects of the "Systems" content (the language start-up and the pointer) with
-// the start-up loader. Call before PreLoader::Execute().
+// Registers the objects of the "Systems" content (the language start-up, the pointer and the
+// full-screen keeper) with the start-up loader. Call before PreLoader::Execute().
 void RegisterSystems();
 
 }  // namespace panels

@@ -7,6 +7,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/common/CommonPanels.h"
 #include "settings/display/CursorManager.h"
+#include "settings/display/FullScreenKeeper.h"
 
 namespace rb::panels {
 
@@ -44,6 +45,8 @@ void BuildPointer(GameObject& root) {
 void RegisterSystems() {
   PreLoader::RegisterSystem("LanguageInit", Template("LanguageInit", [](GameObject& go) { go.AddComponent<LanguageInit>(); }));
   PreLoader::RegisterSystem("CursorManager", Template("CursorManager", BuildPointer));
+  PreLoader::RegisterSystem("FullScreenKeeper",
+                            Template("FullScreenKeeper", [](GameObject& go) { go.AddComponent<FullScreenKeeper>(); }));
 }
 
 }  // namespace rb::panels

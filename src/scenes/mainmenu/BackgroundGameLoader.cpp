@@ -1,5 +1,6 @@
 #include "scenes/mainmenu/BackgroundGameLoader.h"
 
+#include "characters/PawnKingRook.h"
 #include "engine/StockFishAIController.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
@@ -22,12 +23,14 @@ void BackgroundGameLoader::Start() {
     PlayerOptions::SetChosenTeamP2(_pieces);
     if (record) PlayerOptions::SetChosenPuzzle(record);
     GameManager::MoveWasDone.Add(this, &BackgroundGameLoader::CountPly);
+    Pawn::PawnPromotion.Add(this, &BackgroundGameLoader::Promote);
     PrepareBackgroundGame();
   });
 }
 
 void BackgroundGameLoader::OnDestroy() {
   GameManager::MoveWasDone.Remove(this, &BackgroundGameLoader::CountPly);
+  Pawn::PawnPromotion.Remove(this, &BackgroundGameLoader::Promote);
   GameManager::GameEnded.Remove(this, &BackgroundGameLoader::HandleGameEnd);
 }
 
@@ -100,6 +103,13 @@ void BackgroundGameLoader::CountPly(BoardPosition, BoardPosition, SpecialMoves, 
   if (betweenMatches_ || !_actualGameManager) return;
   lastPlyAt_ = Time::SinceStart();
   if (++plies_ >= MaxPlies) GameManager::EndMatch(nullptr, MatchEndReasons::RoundLimit);
+}
+
+void BackgroundGameLoader::Promote(Pawn* pawn) {
+  LogAndPassOn("BackgroundGameLoader.Promote", [&] {
+    Player* owner = pawn ? pawn->GetOwner() : nullptr;
+    if (owner && !owner->IsHuman()) pawn->PromotePawn(PieceTypes::Queen);
+  });
 }
 
 void BackgroundGameLoader::Update() {

@@ -17,6 +17,7 @@
 namespace rb {
 
 class GameManager;
+class Pawn;
 class PieceCollection;
 class Player;
 class Puzzle;
@@ -69,6 +70,8 @@ class BackgroundGameLoader : public Behaviour {
 
  private:
   void CountPly(BoardPosition, BoardPosition, SpecialMoves, int);
+  // The menu has no promotion choice: an engine's pawn on the last rank becomes a queen.
+  void Promote(Pawn* pawn);
   Sequence NextMatch();
 
   int matchesStarted_ = 0;

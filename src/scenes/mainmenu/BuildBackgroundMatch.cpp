@@ -41,7 +41,7 @@ Template MapTemplate(const WorldContent& world, const MapContent& m, const Backg
       x.IsUnlocked = true;
     });
     go.AddComponent<MapTeams>([&](MapTeams& t) {
-      t.player1 = teams::FindTeam(world.TeamP1);
+      t.player1 = teams::FindTeam(world.TeamP1);  // read when the menu was built (FillBiomes)
       t.player2 = teams::FindTeam(world.TeamP2);
     });
     ArtLibrary& art = ArtLibrary::Get();
@@ -74,6 +74,12 @@ Template MapTemplate(const WorldContent& world, const MapContent& m, const Backg
 void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, const BackgroundLook& look) {
   for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
   for (const WorldContent* world : worlds.All()) {
+    // Every landscape and every team (with all its pictures) is read now, not when a match first
+    // stands on it: no pause between matches, and the menu's memory stays as it is from the
+    // first match on.
+    ArtLibrary::Get().LoadTexture(world->BiomAsset->Landscape);
+    teams::FindTeam(world->TeamP1);
+    teams::FindTeam(world->TeamP2);
     Biom* biom = world->BiomAsset;
     if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
     for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, look));

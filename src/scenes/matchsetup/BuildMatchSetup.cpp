@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "scenes/matchsetup/MapChooser.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
 #include "settings/PlayerOptions.h"
 #include "settings/UIData.h"
@@ -127,6 +128,7 @@ void BuildMatchSetup() {
   Image* panel = ui::MakePanel(c, "Set-up panel", {760, againstComputer ? 370.0f : 190.0f}, {0, againstComputer ? 0.0f : 60.0f},
                                "ui.panel.translucent");
   NameRows names = MakeNames(panel->transform(), againstComputer);
+  BuildMapChooser(c, {0, againstComputer ? -592.0f : -440.0f}, content.value("worlds", "Overworld/Worlds/Overworld"));
   DifficultyParts difficulty = MakeDifficulty(panel->transform(), pictures);
 
   auto* menu = canvas->AddComponent<GameMenu>([&](GameMenu& g) {

@@ -1,6 +1,8 @@
 #include "menus/GameModeSelection.h"
+#include "menus/SmallWidgets.h"
 #include "menus/MenuController.h"
 #include "menus/MenuStateHandler.h"
+#include "overworld/BurgerEventRegistration.h"
 #include "overworld/LevelNameScript.h"
 #include "overworld/OverworldCollectionscript.h"
 #include "overworld/Stars.h"
@@ -11,6 +13,8 @@
 #include "platform/core/Core.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/common/CommonPanels.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/overworld/LeaveMapLabel.h"
 #include "scenes/overworld/MapNavigation.h"
 #include "scenes/overworld/OverworldBuilders.h"
@@ -23,7 +27,6 @@ namespace rb::overworld_scene {
 
 using play::MakeMenuPanel;
 using play::MenuPanel;
-using play::Tr;
 
 namespace {
 
@@ -36,8 +39,8 @@ constexpr ModeEntry kModes[] = {{GameModesOverworld::Tutorial, "ModeTutorial"},
                                 {GameModesOverworld::SinglePlayer, "ModeVsAI"},
                                 {GameModesOverworld::LocalMultiplayer, "ModeLocal"}};
 
-// The title over the landscape in the main-menu state: the four game modes, credits, free play
-// and quit.
+// The title over the landscape in the main-menu state: the four game modes, options, credits,
+// free play and quit. Its words follow a change of language made in the options.
 MenuController* BuildTitle(Transform* canvas) {
   MenuPanel title = MakeMenuPanel(canvas, "Title", {460, 470}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
   Text* name = ui::MakeText(title.content, "Game name", "Runeboard", 46, {420, 60}, {0, -54}, TextAnchor::MiddleCenter,
@@ -49,7 +52,7 @@ MenuController* BuildTitle(Transform* canvas) {
   season->gameObject()->AddComponent<Seasonscript>();
   float y = -146;
   for (const ModeEntry& e : kModes) {
-    Button* b = ui::MakeButton(title.content, e.key, Tr(e.key), {300, 46}, {0, y}, "ui.button.large", {0.5f, 1});
+    Button* b = panels::MakeLabelButton(title.content, e.key, e.key, {300, 46}, {0, y}, {0.5f, 1}, "ui.button.large");
     GameModesOverworld mode = e.mode;
     b->OnClick.Add(b, [mode] {
       PlayerOptions::SetChosenGameModeOverworld(mode);
@@ -57,16 +60,28 @@ MenuController* BuildTitle(Transform* canvas) {
     });
     y -= 56;
   }
-  Button* credits = ui::MakeButton(title.content, "Credits", Tr("Credits"), {130, 38}, {-142, 30}, "ui.button", {0.5f, 0});
-  credits->OnClick.Add(credits, [] {
-    if (auto* menus = FindObjectOfType<MenuStateHandler>()) menus->ChangeStateWithAction(MenuActions::CreditsOpened);
-  });
-  Button* free = ui::MakeButton(title.content, "Free play", Tr("FreePlay"), {130, 38}, {0, 30}, "ui.button", {0.5f, 0});
-  free->OnClick.Add(free, [] { SceneManager::LoadScene("MainMenu"); });
+  // Two rows under the modes: the panels, then the ways out.
+  panels::ActionButton(title.content, "Title options", "Options", MenuActions::OptionsOpened, {180, 38}, {-96, 76},
+                       {0.5f, 0});
+  panels::ActionButton(title.content, "Credits", "Credits", MenuActions::CreditsOpened, {180, 38}, {96, 76}, {0.5f, 0});
+  Button* free = panels::MakeLabelButton(title.content, "Free play", "FreePlay", {180, 38}, {-96, 30}, {0.5f, 0});
+  auto* toMainMenu = free->gameObject()->AddComponent<SceneSwitcher>([](SceneSwitcher& s) { s.sceneToGo = "MainMenu"; });
+  free->OnClick.Add(toMainMenu, &SceneSwitcher::GoToScene);
   free->SetInteractable(Runtime::Get().HasScene("MainMenu"));
-  Button* quit = ui::MakeButton(title.content, "Quit", Tr("Quit"), {130, 38}, {142, 30}, "ui.button", {0.5f, 0});
+  Button* quit = panels::MakeLabelButton(title.content, "Quit", "Quit", {180, 38}, {96, 30}, {0.5f, 0});
   quit->OnClick.Add(quit, [] { Application::Quit(); });
   return title.controller;
+}
+
+// The burger button in the bottom right corner opens the options; it is there on the overview
+// and on a focused map (the match has its own in the in-game menu).
+MenuController* BuildBurgerButton(Transform* canvas) {
+  MenuPanel burger = MakeMenuPanel(canvas, "Burger button", {62, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
+  Button* open = ui::MakeIconButton(burger.content, "Burger options", "icon.settings", {44, 44}, {0, 0});
+  panels::AddClickFeedback(open);
+  panels::SendAction(open, MenuActions::OptionsOpened);
+  burger.animated->AddComponent<BurgerEventRegistration>();
+  return burger.controller;
 }
 
 MenuController* BuildStarCounter(Transform* canvas) {
@@ -125,7 +140,7 @@ void BuildOverviewControls(Transform* canvas, OverworldCollectionscript& worlds)
   modes->Rect()->pivot = {0.5f, 0};
   float x = -255;
   for (const ModeEntry& e : kModes) {
-    Button* b = ui::MakeButton(modes->transform(), e.key, Tr(e.key), {160, 40}, {x, 0});
+    Button* b = panels::MakeLabelButton(modes->transform(), e.key, e.key, {160, 40}, {x, 0});
     auto* selection = b->gameObject()->AddComponent<GameModeSelection>([&](GameModeSelection& s) { s.MyGameMode = e.mode; });
     b->OnClick.Add(selection, &GameModeSelection::SetGameMode);
     x += 170;
@@ -150,25 +165,26 @@ void BuildInterface(Built& scene, OverworldCollectionscript& worlds) {
   Transform* c = scene.canvas;
   Panels& p = scene.panels;
   p.title = BuildTitle(c);
+  p.burger = BuildBurgerButton(c);
   p.starCounter = BuildStarCounter(c);
   BuildBigStar(c);
   BuildOverviewControls(c, worlds);
   auto* nav = c->gameObject()->AddComponent<MapNavigation>([&](MapNavigation& n) { n.gm = scene.gm; });
   MenuPanel close = MakeMenuPanel(c, "Close level", {200, 58}, {0, 1}, {0, 1}, {18, -92}, "ui.panel.translucent");
-  Button* leave = ui::MakeButton(close.content, "Leave map", Tr("LeaveMap"), {180, 40}, {0, 0});
+  Button* leave = panels::MakeLabelButton(close.content, "Leave map", "LeaveMap", {180, 40}, {0, 0});
   leave->OnClick.Add(nav, &MapNavigation::LeaveMap);
   leave->gameObject()->AddComponent<LeaveMapLabel>();
   p.closeLevel = close.controller;
   // The title stands over the first world scene, where every visit of it begins.
   MenuPanel back = MakeMenuPanel(c, "To the title", {200, 58}, {0, 0}, {0, 0}, {18, 18}, "ui.panel.translucent");
-  ui::MakeButton(back.content, "Title", Tr("TitleScreen"), {180, 40}, {0, 0})->OnClick.Add(back.animated, [] {
-    SceneManager::LoadScene("Overworld");
-  });
+  Button* toTitle = panels::MakeLabelButton(back.content, "Title button", "TitleScreen", {180, 40}, {0, 0});
+  auto* switcher = toTitle->gameObject()->AddComponent<SceneSwitcher>([](SceneSwitcher& w) { w.sceneToGo = "Overworld"; });
+  toTitle->OnClick.Add(switcher, &SceneSwitcher::GoToScene);
   p.toTitle = back.controller;
   MenuPanel credits = MakeMenuPanel(c, "Credits", {640, 380}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
-  Text* text = ui::MakeText(credits.content, "Credits text", Tr("CreditsText"), 17, {580, 280}, {0, 24});
+  Text* text = panels::MakeLabel(credits.content, "Credits text", "CreditsText", 17, {580, 280}, {0, 24}, TextAnchor::MiddleCenter);
   text->color = ui::kParchment;
-  ui::MakeButton(credits.content, "Close credits", Tr("Close"), {160, 40}, {0, 30}, "ui.button", {0.5f, 0})
+  panels::MakeLabelButton(credits.content, "Close credits", "Close", {160, 40}, {0, 30}, {0.5f, 0})
       ->OnClick.Add(credits.animated, [] {
         if (auto* menus = FindObjectOfType<MenuStateHandler>()) menus->ChangeStateWithAction(MenuActions::MenuClosed);
       });

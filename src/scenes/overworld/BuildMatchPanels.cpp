@@ -2,6 +2,7 @@
 #include "menus/MenuStateHandler.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/overworld/MapNavigation.h"
 #include "scenes/overworld/OverworldBuilders.h"
 #include "scenes/play/PlayBuilders.h"
@@ -19,8 +20,8 @@ void AddBackToMap(Built& scene) {
   GameObject* again = runtime.FindObjectByName("Play again");
   if (!host || !content || !again) throw std::runtime_error("the match scene's game-over screen has changed");
   again->GetComponent<RectTransform>()->anchoredPosition.x = 120;
-  Button* toMap = ui::MakeButton(content->transform(), "Back to the map", play::Tr("BackToMap"), {210, 44}, {-120, 26},
-                                 "ui.button.large", {0.5f, 0});
+  Button* toMap = panels::MakeLabelButton(content->transform(), "Back to the map", "BackToMap", {210, 44}, {-120, 26},
+                                          {0.5f, 0}, "ui.button.large");
   toMap->OnClick.Add(scene.canvas->gameObject()->GetComponent<MapNavigation>(), &MapNavigation::BackToMap);
 }
 
@@ -38,6 +39,7 @@ void BuildMatchMenus(Built& scene, MenueState* initialState) {
   menus->GoToMainMenuButton = p.toTitle;
   menus->MainMenu = p.title;
   menus->CreditsMenu = p.credits;
+  menus->BurgerButton = p.burger;
   scene.canvas->gameObject()->GetComponent<MapNavigation>()->menus = menus;
 }
 

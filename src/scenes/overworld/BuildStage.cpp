@@ -13,6 +13,7 @@
 #include "scenes/overworld/OverworldBuilders.h"
 #include "scenes/overworld/OverworldSceneContent.h"
 #include "scenes/play/PlayBoard.h"
+#include "settings/display/CameraOrthoScaler.h"
 
 namespace rb::overworld_scene {
 
@@ -27,8 +28,9 @@ void BuildStage(Built& scene, const OverworldSceneContent& look) {
   GameObject* overview = GameObject::Create("Overview camera", root);
   overview->AddComponent<VirtualCamera>([](VirtualCamera& v) {
     v.SetPriority(kOverviewPriority);
-    v.SetOrthographicSize(kOverviewSize);
+    v.SetOrthographicSize(kOverviewSize / k16To9Scale);
   });
+  overview->AddComponent<CameraOrthoScaler>();
   GameObject* ambient = GameObject::Create("Ambient light", root);
   ambient->AddComponent<Light2D>([](Light2D& l) {
     l.SetKind(Light2D::Kind::Global);

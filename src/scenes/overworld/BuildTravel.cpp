@@ -11,13 +11,41 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "positions/catalogue/Puzzle.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/overworld/OverworldBuilders.h"
 #include "scenes/overworld/OverworldSceneContent.h"
-#include "scenes/play/PlayLook.h"
 
 namespace rb::overworld_scene {
 
 namespace {
+
+// Keeps the dialog's pages in the player's language: a switch in the options rewrites them, and the page on
+// screen at once.
+class TravelPages : public Behaviour {
+ public:
+  std::vector<std::string> keys;
+  Ref<ChangeWorldDialogScript> dialog;
+
+  void Translate() {
+    if (!dialog) return;
+    dialog->Dialogs.clear();
+    for (const std::string& key : keys) dialog->Dialogs.push_back(Localization::Translate(key));
+    if (dialog->Dialogs.empty() || !dialog->TextBox || !dialog->DialopgCanvas ||
+        !dialog->DialopgCanvas->ActiveSelf())
+      return;
+    // After the last page the count is back at 0, so the page on screen is the last one.
+    int shown = dialog->CurrentDialogCount() - 1;
+    if (shown < 0) shown = static_cast<int>(dialog->Dialogs.size()) - 1;
+    dialog->TextBox->text = dialog->Dialogs[static_cast<std::size_t>(shown)];
+  }
+
+ protected:
+  void Awake() override { Localization::LanguageChanged.Add(this, &TravelPages::LanguageChanged); }
+  void OnDestroy() override { Localization::LanguageChanged.Remove(this, &TravelPages::LanguageChanged); }
+
+ private:
+  void LanguageChanged(std::string /*language*/) { Translate(); }
+};
 
 // The dialog itself: its pages' text, Next on every page but the last, Decline and Travel on it.
 ChangeWorldDialogScript* BuildTravelDialog(Built& scene, const TravelContent& travel, Puzzle* gate, GameObject* marker) {
@@ -27,12 +55,10 @@ ChangeWorldDialogScript* BuildTravelDialog(Built& scene, const TravelContent& tr
                             {0.5f, 1});
   text->color = ui::kParchment;
   RectTransform* row = ui::MakeElement(canvas->transform(), "Travel answers", {500, 50}, {0, 40}, {0.5f, 0});
-  Button* next = ui::MakeButton(row->transform(), "Travel next", play::Tr("Next"), {160, 42}, {0, 0});
-  Button* decline = ui::MakeButton(row->transform(), "Travel decline", play::Tr("Stay"), {160, 42}, {-95, 0});
-  Button* go = ui::MakeButton(row->transform(), "Travel go", play::Tr("Travel"), {160, 42}, {95, 0});
-  std::vector<std::string> pages;
-  for (const std::string& key : travel.Pages) pages.push_back(Localization::Translate(key));
-  return scene.canvas->gameObject()->AddComponent<ChangeWorldDialogScript>([&](ChangeWorldDialogScript& d) {
+  Button* next = panels::MakeLabelButton(row->transform(), "Travel next", "Next", {160, 42}, {0, 0});
+  Button* decline = panels::MakeLabelButton(row->transform(), "Travel decline", "Stay", {160, 42}, {-95, 0});
+  Button* go = panels::MakeLabelButton(row->transform(), "Travel go", "Travel", {160, 42}, {95, 0});
+  auto* dialog = scene.canvas->gameObject()->AddComponent<ChangeWorldDialogScript>([&](ChangeWorldDialogScript& d) {
     d.DialopgCanvas = canvas->gameObject();
     d.DialogAvaiableObject = marker;
     d.TextBox = text;
@@ -40,10 +66,15 @@ ChangeWorldDialogScript* BuildTravelDialog(Built& scene, const TravelContent& tr
     d.NextButton = next;
     d.DeclineButton = decline;
     d.MoveToWorldButton = go;
-    d.Dialogs = pages;
     d.WorldToGo = travel.To;
     d.PuzzleToSolve = gate;
   });
+  auto* pages = canvas->gameObject()->AddComponent<TravelPages>([&](TravelPages& t) {
+    t.keys = travel.Pages;
+    t.dialog = dialog;
+  });
+  pages->Translate();
+  return dialog;
 }
 
 }  // namespace

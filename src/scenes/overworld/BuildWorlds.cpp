@@ -25,6 +25,7 @@
 #include "scenes/overworld/LockedWorldVeil.h"
 #include "scenes/overworld/WorldAnchoredLabel.h"
 #include "scenes/overworld/FlagSolvedCount.h"
+#include "settings/display/CameraOrthoScaler.h"
 
 namespace rb::overworld_scene {
 namespace {
@@ -107,8 +108,9 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
   GameObject* cam = Child(go->transform(), "Close-up camera", {kGridOffset.x / 2.6f, 0.4f, 0});
   map->LevelCam = cam->AddComponent<VirtualCamera>([](VirtualCamera& v) {
     v.SetPriority(Map::kOverviewPriority);
-    v.SetOrthographicSize(kCloseUpSize);
+    v.SetOrthographicSize(kCloseUpSize / k16To9Scale);
   });
+  cam->AddComponent<CameraOrthoScaler>();
   // The village and the name give way to the board when the map is focused.
   Transform* namePlace = go->transform();
   if (auto village = look.Villages.find(content.Biom); village != look.Villages.end()) {

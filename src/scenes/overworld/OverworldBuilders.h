@@ -26,8 +26,11 @@ class Transform;
 namespace rb::overworld_scene {
 
 inline constexpr float kLandscapeWidth = 44.0f;  // every landscape is drawn this wide
-inline constexpr float kOverviewSize = 12.2f;    // half the height the overview shows
-inline constexpr float kCloseUpSize = 5.8f;      // a focused map: its board and its grid
+inline constexpr float kOverviewSize = 12.2f;    // half the height the overview shows (16:9)
+inline constexpr float kCloseUpSize = 5.8f;      // a focused map: its board and its grid (16:9)
+// The virtual cameras are built for a 2:1 screen and widened by CameraOrthoScaler on narrower
+// ones, so every window keeps the width a 16:9 one shows (r = 2·9/16 there).
+inline constexpr float k16To9Scale = 1.125f;
 inline constexpr int kOverviewPriority = 8;      // between a map's 5 (overview) and 11 (focused)
 inline constexpr float kGridScale = 0.55f;       // the puzzle grid beside the board...
 inline constexpr Vec2 kGridOffset{7.4f, 0.0f};   // ...this far from the map's flag
@@ -35,7 +38,7 @@ inline constexpr Vec2 kGridOffset{7.4f, 0.0f};   // ...this far from the map's f
 // The overworld's own panels of the menu state machine.
 struct Panels {
   MenuController *starCounter = nullptr, *closeLevel = nullptr, *toTitle = nullptr, *title = nullptr,
-                 *credits = nullptr;
+                 *credits = nullptr, *burger = nullptr;
 };
 
 struct Built {
@@ -71,7 +74,8 @@ OverworldManager* BuildTutorialWorld(Built& scene, const WorldContent& world);
 std::vector<std::shared_ptr<Sprite>> FlagPictures(int puzzles);
 
 // The overworld's panels: the title of the main-menu state, the star counter and the big star,
-// the overview's arrows, name and game modes, leaving a map, credits (BuildInterface.cpp).
+// the overview's arrows, name and game modes, leaving a map, credits, the burger button that
+// opens the options (BuildInterface.cpp).
 void BuildInterface(Built& scene, OverworldCollectionscript& worlds);
 // The signpost to another world scene and its change-world dialog, when the content has one
 // (BuildTravel.cpp).

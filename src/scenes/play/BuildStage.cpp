@@ -2,7 +2,9 @@
 #include "common/AnimSynchronizer.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
+#include "overworld/Biom.h"
 #include "platform/render/ArtLibrary.h"
+#include "settings/PlayerOptions.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -46,7 +48,10 @@ void BuildStage(GameObject& root) {
   });
   GameObject* landscape = GameObject::Create("Landscape", root.transform());
   landscape->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
-    r.SetSprite(ArtLibrary::Get().Sprite("landscape.grassland"));
+    // The battlefield chosen on the set-up screen (its biome's landscape), else the grassland.
+    Biom* biom = PlayerOptions::ChosenBiom();
+    r.SetSprite(biom && !biom->Landscape.empty() ? ArtLibrary::Get().LoadSprite(biom->Landscape, 100)
+                                                 : ArtLibrary::Get().Sprite("landscape.grassland"));
     r.SetColor({0.62f, 0.62f, 0.68f, 1});
     r.SetSortingLayerName("Background");
   });

@@ -9,6 +9,8 @@
 #include "match/BoardMarks.h"
 #include "match/GameManager.h"
 #include "match/Tile.h"
+#include "menus/HelpSymbols.h"
+#include "menus/OverlayScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Physics2D.h"
@@ -16,6 +18,7 @@
 #include "scenes/play/TileCursorLook.h"
 #include "settings/PlayerOptions.h"
 #include "settings/display/BoardAlpha.h"
+#include "settings/display/BoardOrientation.h"
 
 namespace rb {
 
@@ -188,6 +191,74 @@ GameObject* Plate(GameObject& parent, const std::string& name, float size, Color
   return go;
 }
 
+// While the help screen is shown the squares dim, so the tile overlays it explains and the piece
+// symbols stand out; the shade fades in and out with the screen.
+class HelpShade : public Behaviour {
+ protected:
+  void Start() override {
+    _fade = GetComponent<OverlayScript>();
+    _layer = GetComponent<TileMap>();
+    HelpMenuController::HelpMenuToggled.Add(this, &HelpShade::Follow);
+  }
+  void OnDestroy() override { HelpMenuController::HelpMenuToggled.Remove(this, &HelpShade::Follow); }
+
+ private:
+  void Follow(bool shown) {
+    if (!_fade || !_layer) return;
+    if (shown && !_layer->Enabled()) {
+      // Hidden until first asked for, at its full shade (the fade's start colour).
+      Color c = _layer->GetColor();
+      c.a = 0;
+      _layer->SetColor(c);
+      _layer->SetEnabled(true);
+    }
+    if (shown) _fade->FadeIn();
+    else _fade->FadeOut();
+  }
+  Ref<OverlayScript> _fade;
+  Ref<TileMap> _layer;
+};
+
+// The two home ranks' marks, in the layout of "JRPG" (White's first rank on the left). Their
+// holder sits where a quarter turn plus the shift (7, -1) of the orientation overlay is a quarter
+// turn about the board's centre, which is what "Classic" is for player 1 as White; the marks
+// look the same turned half round, so player 1 as Black is right too.
+OrientationVisibilityScript* HomeRankMarks(GameObject& root) {
+  constexpr Vec2 kHolder{-4, -3};
+  GameObject* holder = GameObject::Create("Home ranks", root.transform());
+  holder->transform()->SetLocalPosition({kHolder.x, kHolder.y, 0});
+  GameObject* marks = GameObject::Create("Home rank marks", holder->transform());
+  marks->AddComponent<BoardOverlayOrientationRotationController>();
+  for (float x : {-4.52f, 4.52f}) {
+    GameObject* mark = GameObject::Create("Home rank mark", marks->transform());
+    mark->transform()->SetLocalPosition({x - kHolder.x, 0 - kHolder.y, 0});
+    mark->transform()->SetLocalScale({0.1f, 8.9f, 1});
+    mark->AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
+      s.SetSprite(WhiteSquare());
+      s.SetColor({0.86f, 0.7f, 0.36f, 0.95f});
+      s.SetSortingLayerName("Board");
+      s.SetSortingOrder(0);
+    });
+  }
+  return holder->AddComponent<OrientationVisibilityScript>([&](OrientationVisibilityScript& v) { v._objectToHandle = marks; });
+}
+
+void HelpShadeLayer(GameObject& root) {
+  GameObject* go = GameObject::Create("Help shade", root.transform());
+  go->transform()->SetLocalPosition({-4, -4, 0});
+  go->AddComponent<TileMap>([](TileMap& t) {
+    t.Resize(8, 8);
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) t.SetTile(x, y, WhiteSquare(), Color::Black());
+    t.SetSortingLayerName("Board");
+    t.SetSortingOrder(4);  // over the squares, under the names, the overlays and the characters
+    t.SetColor({1, 1, 1, 0.5f});
+    t.SetEnabled(false);
+  });
+  go->AddComponent<OverlayScript>([](OverlayScript& o) { o.FadeSpeed = 2.5f; });
+  go->AddComponent<HelpShade>();
+}
+
 }  // namespace
 
 const TileOverlays& TileOverlays::Get() {
@@ -240,6 +311,12 @@ void BoardDecor::Decorate() {
         map->SetTile(col, row, WhiteSquare(), dark ? kDarkSquare : kLightSquare);
       }
     }
+    if (OrientationVisibilityScript* marks = homeRanks.get()) {
+      // Ranks run across the screen when the board was laid out side by side.
+      bool sideBySide = std::fabs(at(1, 0)->transform()->LocalPosition().x - at(0, 0)->transform()->LocalPosition().x) > 0.5f;
+      marks->_visibileForThisOrientation = sideBySide ? kOrientationJRPG : kOrientationClassic;
+      marks->SetVisibilitY(PlayerOptions::BoardOrientation());
+    }
     Transform* parent = labels.get();
     if (!parent) return;
     auto put = [&](const std::string& text, Vec3 square, Vec3 away) {
@@ -283,10 +360,13 @@ Template PlayBoardTemplate() {
     // The transparency slider reaches the board of a running match at once.
     mapObject->AddComponent<ChessboardAlphaHandler>();
     GameObject* labelHolder = GameObject::Create("Square names", root.transform());
+    HelpShadeLayer(root);
+    OrientationVisibilityScript* homeRanks = HomeRankMarks(root);
     root.AddComponent<Board>([](Board& b) { b._tilePrefab = TileTemplate(); });
     root.AddComponent<BoardDecor>([&](BoardDecor& d) {
       d.chessboard = map;
       d.labels = labelHolder->transform();
+      d.homeRanks = homeRanks;
     });
     root.AddComponent<BoardMarks>([](BoardMarks& m) {
       m.LastMoveSprite = TileOverlays::Get().lastMove;

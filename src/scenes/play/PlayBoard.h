@@ -1,6 +1,7 @@
 // The board view of the match scene: 64 tiles with their overlays and tap areas, the
 // chessboard under them (square colours follow the orientation, its alpha is the board
-// transparency preference), a wooden frame and the square names along two edges.
+// transparency preference), a wooden frame, the square names along two edges, gold marks along
+// the two home ranks, and a shade over the squares while the help screen is shown.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 namespace rb {
 
 class Board;
+class OrientationVisibilityScript;
 
 // The overlays of the tile states, drawn once per process.
 struct TileOverlays {
@@ -29,6 +31,10 @@ class BoardDecor : public Behaviour {
  public:
   Ref<TileMap> chessboard;
   Ref<Transform> labels;
+  // The home-rank marks are laid out for "JRPG" and turned for "Classic"; they show only while
+  // the stored orientation is the one this board was built with (a switch waits for the next
+  // match, and so do they).
+  Ref<OrientationVisibilityScript> homeRanks;
 
  protected:
   void Awake() override;

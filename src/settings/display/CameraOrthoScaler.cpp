@@ -18,7 +18,15 @@ void CameraOrthoScaler::Awake() {
   else if (_virtualCam) _startOrthoValue = _virtualCam->OrthographicSize();
 }
 
-void CameraOrthoScaler::Start() {
+void CameraOrthoScaler::Start() { Apply(); }
+
+void CameraOrthoScaler::LateUpdate() {
+  if (Screen::Width() != _appliedWidth || Screen::Height() != _appliedHeight) Apply();
+}
+
+void CameraOrthoScaler::Apply() {
+  _appliedWidth = Screen::Width();
+  _appliedHeight = Screen::Height();
   float size = _startOrthoValue * ScaleFor(Screen::Width(), Screen::Height());
   if (_cam) _cam->SetOrthographicSize(size);
   else if (_virtualCam) _virtualCam->SetOrthographicSize(size);

@@ -1,5 +1,8 @@
 #include "settings/display/TeamColors.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "settings/PreferenceKeys.h"
 
@@ -71,6 +74,30 @@ void Apply(int side, const MaterialPtr& material) {
   const ColorVariation& v = collection->Colors[static_cast<std::size_t>(index)];
   material->SetColor(Material::kMainColor, v.GetPrimaryColor());
   material->SetColor(Material::kHighlightColor, v.GetSecondaryColor());
+}
+
+bool LookAlike(Color a, Color b) {
+  const float apart = 0.25f;
+  return std::abs(a.r - b.r) < apart && std::abs(a.g - b.g) < apart && std::abs(a.b - b.b) < apart;
+}
+
+bool KeepSidesApart(const MaterialPtr& side1, const MaterialPtr& side2) {
+  if (!side1 || !side2 || side1 == side2) return false;
+  const Color own = side1->GetColor(Material::kMainColor);
+  if (!LookAlike(own, side2->GetColor(Material::kMainColor))) return false;
+  // Without a collection: the shipped teams' own two colours, blue and red.
+  std::vector<ColorVariation> schemes = {{{0.85f, 0.1f, 0.1f, 1}, {1.0f, 0.64f, 0.5f, 1}},
+                                         {{0.15f, 0.36f, 0.95f, 1}, {0.7f, 0.83f, 1.0f, 1}}};
+  if (ColorCollection* collection = ColorCollection::Shipped(); collection && !collection->Colors.empty())
+    schemes = collection->Colors;
+  for (const ColorVariation& v : schemes) {
+    if (LookAlike(own, v.GetPrimaryColor())) continue;
+    side2->SetColor(Material::kMainColor, v.GetPrimaryColor());
+    side2->SetColor(Material::kHighlightColor, v.GetSecondaryColor());
+    Log::Info("both sides would wear the same colour; side 2 takes another");
+    return true;
+  }
+  return false;
 }
 
 }  // namespace TeamColorChoice

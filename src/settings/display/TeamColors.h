@@ -67,6 +67,13 @@ void Store(int side, int index);
 // Gives the stored scheme of `side` to `material` (nothing when none is stored or it is out of
 // range).
 void Apply(int side, const MaterialPtr& material);
+// When the two sides' materials would show the same main colour (one scheme chosen for both, or
+// two teams that colour alike), side 2 takes the first scheme of the collection that looks
+// different from side 1's, so the sides can always be told apart. Returns true when it changed
+// side 2. Nothing happens when either is missing or both are one material.
+bool KeepSidesApart(const MaterialPtr& side1, const MaterialPtr& side2);
+// Whether two colours look alike on the board (no channel differs by as much as 0.25).
+bool LookAlike(Color a, Color b);
 }  // namespace TeamColorChoice
 
 }  // namespace rb
