@@ -13,6 +13,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TeamColor.h"
 #include "scenes/Scenes.h"
 #include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
@@ -89,6 +90,25 @@ TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) 
   EXPECT_EQ(PlayerOptions::ChosenGameModeOverworld(), GameModesOverworld::Puzzle)
       << "a fresh store's tutorial mode would show the title over the tutorial's rooms";
   driver.runtime().RemoveSystem(renderer.get());
+}
+
+// The walker and the quintain wear colours where their art has magenta markers.
+TEST_F(CrossroadsFixture, NothingAtTheCrossroadsShowsTheArtsMagentaMarkers) {
+  driver.runtime().LoadSceneNow("ChooseDirectionScene");
+  driver.RunFor(0.5);
+  int pictures = 0;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>()) {
+    if (!r->GetSprite() || !r->GetSprite()->texture) continue;
+    ++pictures;
+    const Texture& t = *r->EffectiveTexture();
+    int markers = 0;
+    for (int i = 0; i < t.Width() * t.Height(); ++i) {
+      const std::uint8_t* p = t.Pixels() + i * 4;
+      markers += p[3] > 0 && teamcolor::IsMarker(p[0], p[1], p[2]);
+    }
+    EXPECT_EQ(markers, 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
+  }
+  EXPECT_GT(pictures, 5);
 }
 
 // The figure goes behind the signpost when it walks above its foot and in front of it below.

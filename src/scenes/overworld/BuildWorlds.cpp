@@ -17,6 +17,7 @@
 #include "platform/input/Physics2D.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "positions/catalogue/Puzzle.h"
@@ -170,7 +171,8 @@ void BuildFigures(Transform* world, const std::vector<WanderingFigureContent>& f
     GameObject* figure = Child(world, fmt::format("Wanderer {}", i), {start.x, start.y, 0});
     GameObject* body = Child(figure->transform(), "Body", {0, 0.3f, 0}, 2.4f);
     auto frames = ArtLibrary::Get().LoadFrames(f.Frames);
-    AddSprite(body, frames.empty() ? nullptr : frames.front(), "Default", 30);
+    SpriteRenderer* look = AddSprite(body, frames.empty() ? nullptr : frames.front(), "Default", 30);
+    if (f.Colours) look->SetMaterial(Material::TeamColour(fmt::format("Wanderer {}", i), f.Colours->first, f.Colours->second));
     body->AddComponent<Animator>([](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Overworld.Figure")); });
     figure->AddComponent<MoveableObject>([&](MoveableObject& m) { m.MoveSpeed = f.Speed; });
     figure->AddComponent<MoveRandomInSquare>([&](MoveRandomInSquare& w) {
