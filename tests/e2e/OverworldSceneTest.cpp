@@ -63,6 +63,7 @@ TEST_F(OverworldWorld, AVillageOpensItsMapLikeTheFlagButNotWhileTheMapIsLocked) 
 
 TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAndOpensTheNextButton) {
   if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  ScopedLogCapture log(LogLevel::Warning);
   Press("ModePuzzles");
   driver.RunFor(0.5);
   TapFlag("Millbrook");
@@ -105,6 +106,7 @@ TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAnd
   EXPECT_EQ(StateName(), "PuzzleSelectionState");
   EXPECT_TRUE(grid->Buttons()[1]->IsUnlocked) << "the second puzzle opens once the first is solved";
   EXPECT_FALSE(grid->Buttons()[2]->IsUnlocked);
+  EXPECT_EQ(log.Count("plays nothing"), 0) << "the mated side's search is no missed turn";
 }
 
 TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMapWhenTheMapIsLeft) {
