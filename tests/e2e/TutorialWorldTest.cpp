@@ -109,7 +109,24 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   PressButton(delfador->AnswerButtons()[0].get());
   driver.RunFor(0.5);
   EXPECT_EQ(VideoShown(), "castling.en");
-  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("Video.Castling"));
+  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("Lesson.Castling"));
+  {
+    // Every lesson's task fits the line under the video, in both languages.
+    Text* line = TutorialScreen()->_textBox.get();
+    const std::string shown = line->text;
+    const Rect box = line->Rect()->CanvasRect();
+    for (const char* language : {"German", "English"}) {
+      Localization::SetLanguage(language);
+      for (const char* key : {"Lesson.FirstMoves", "Lesson.Capture", "Lesson.Castling", "Lesson.EnPassant",
+                              "Lesson.Promotion", "Lesson.Check", "Lesson.Mate", "Tutorial.FirstVisit"}) {
+        line->text = Localization::Translate(key);
+        const Vec2 need = line->PreferredSize(1, box.width);
+        EXPECT_LE(need.x, box.width + 1) << language << " " << key;
+        EXPECT_LE(need.y, box.height + 1) << language << " " << key;
+      }
+    }
+    line->text = shown;
+  }
   ASSERT_EQ(StateName(), "IngameState");
   EXPECT_EQ(VirtualCamera::Live(), Camera("Training room camera"));
   EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "00_01_03");
