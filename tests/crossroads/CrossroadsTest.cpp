@@ -13,12 +13,12 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/TeamColor.h"
 #include "scenes/Scenes.h"
 #include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
 #include "settings/GameModes.h"
 #include "settings/PlayerOptions.h"
+#include "support/TeamMarkers.h"
 #include "support/TestSupport.h"
 
 namespace rb {
@@ -100,13 +100,8 @@ TEST_F(CrossroadsFixture, NothingAtTheCrossroadsShowsTheArtsMagentaMarkers) {
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>()) {
     if (!r->GetSprite() || !r->GetSprite()->texture) continue;
     ++pictures;
-    const Texture& t = *r->EffectiveTexture();
-    int markers = 0;
-    for (int i = 0; i < t.Width() * t.Height(); ++i) {
-      const std::uint8_t* p = t.Pixels() + i * 4;
-      markers += p[3] > 0 && teamcolor::IsMarker(p[0], p[1], p[2]);
-    }
-    EXPECT_EQ(markers, 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
+    EXPECT_EQ(testing::MarkerPixels(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": "
+                                                                 << r->GetSprite()->texture->Name();
   }
   EXPECT_GT(pictures, 5);
 }

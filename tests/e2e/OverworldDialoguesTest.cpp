@@ -11,7 +11,7 @@
 #include "e2e/OverworldWorld.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/TeamColor.h"
+#include "support/TeamMarkers.h"
 #include "scenes/overworld/CharacterContent.h"
 
 namespace rb::testing {
@@ -54,21 +54,13 @@ TEST_F(OverworldPeople, EveryWorldHasPeopleWithAMarkerWhileTheirPuzzlesWait) {
 // The unit art marks sashes and plumes in magenta; each person (and each wanderer, and the
 // quintain) wears their own colours instead.
 TEST_F(OverworldPeople, EveryoneOnTheWorldsWearsTheirColoursInsteadOfTheArtsMagenta) {
-  auto markers = [](const Texture& t) {
-    int n = 0;
-    for (int i = 0; i < t.Width() * t.Height(); ++i) {
-      const std::uint8_t* p = t.Pixels() + i * 4;
-      n += p[3] > 0 && teamcolor::IsMarker(p[0], p[1], p[2]);
-    }
-    return n;
-  };
   std::vector<DialogManager*> people = FindObjectsOfType<DialogManager>(true);
   ASSERT_EQ(people.size(), 9u);  // three mentors in the tutorial, two people on each other world
   for (DialogManager* who : people) {
     auto* figure = who->GetComponent<SpriteRenderer>();
     ASSERT_TRUE(figure && figure->GetSprite()) << who->gameObject()->name();
-    EXPECT_GT(markers(*figure->GetSprite()->texture), 0) << who->gameObject()->name() << ": the art has markers";
-    EXPECT_EQ(markers(*figure->EffectiveTexture()), 0) << who->gameObject()->name();
+    EXPECT_GT(testing::MarkerPixels(*figure->GetSprite()->texture), 0) << who->gameObject()->name() << ": the art has markers";
+    EXPECT_EQ(testing::MarkerPixels(*figure->EffectiveTexture()), 0) << who->gameObject()->name();
   }
   EXPECT_NE(Person("Konrad")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main,
             Person("Li'sar")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main);
@@ -79,7 +71,7 @@ TEST_F(OverworldPeople, EveryoneOnTheWorldsWearsTheirColoursInsteadOfTheArtsMage
   for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>(true)) {
     if (!r->GetSprite() || !r->GetSprite()->texture) continue;
     wanderers += r->gameObject()->name() == "Body";
-    EXPECT_EQ(markers(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
+    EXPECT_EQ(testing::MarkerPixels(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
   }
   EXPECT_EQ(wanderers, 6);  // two on each landscape
 }

@@ -109,7 +109,7 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   PressButton(delfador->AnswerButtons()[0].get());
   driver.RunFor(0.5);
   EXPECT_EQ(VideoShown(), "castling.en");
-  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("Lesson.Castling"));
+  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("LessonTask.Castling"));
   {
     // Every lesson's task fits the line under the video, in both languages.
     Text* line = TutorialScreen()->_textBox.get();
@@ -117,8 +117,8 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
     const Rect box = line->Rect()->CanvasRect();
     for (const char* language : {"German", "English"}) {
       Localization::SetLanguage(language);
-      for (const char* key : {"Lesson.FirstMoves", "Lesson.Capture", "Lesson.Castling", "Lesson.EnPassant",
-                              "Lesson.Promotion", "Lesson.Check", "Lesson.Mate", "Tutorial.FirstVisit"}) {
+      for (const char* key : {"LessonTask.FirstMoves", "LessonTask.Capture", "LessonTask.Castling", "LessonTask.EnPassant",
+                              "LessonTask.Promotion", "LessonTask.Check", "LessonTask.Mate", "Tutorial.FirstVisit"}) {
         line->text = Localization::Translate(key);
         const Vec2 need = line->PreferredSize(1, box.width);
         EXPECT_LE(need.x, box.width + 1) << language << " " << key;
