@@ -91,9 +91,18 @@ TEST_F(OverworldInterface, EveryWindowShapeKeepsTheWidthOfTheOverviewAndOfAMapsC
   auto width = [](VirtualCamera* v) {
     return 2 * v->OrthographicSize() * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
   };
-  EXPECT_NEAR(overview->OrthographicSize(), 12.2f, 1e-4) << "16:9 as it was";
-  EXPECT_NEAR(closeUp->OrthographicSize(), 5.8f, 1e-4);
-  const float overviewWidth = width(overview), closeUpWidth = width(closeUp);
+  // The tutorial's two rooms too, once their world is shown.
+  struct Cam {
+    VirtualCamera* camera;
+    float size16To9;
+  } cams[] = {{overview, 12.2f}, {closeUp, 5.8f}, {Named<VirtualCamera>("Sleeping room camera"), 7.0f},
+              {Named<VirtualCamera>("Training room camera"), 5.8f}};
+  std::vector<float> widths;
+  for (const Cam& c : cams) {
+    ASSERT_NE(c.camera, nullptr);
+    EXPECT_NEAR(c.camera->OrthographicSize(), c.size16To9, 1e-4) << "16:9 as it was";
+    widths.push_back(width(c.camera));
+  }
   struct Case {
     int w, h;
   } narrower[] = {{960, 720}, {720, 1280}, {1280, 800}};
@@ -101,9 +110,17 @@ TEST_F(OverworldInterface, EveryWindowShapeKeepsTheWidthOfTheOverviewAndOfAMapsC
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Screen::SetSize(c.w, c.h);
     driver.Step();
-    EXPECT_NEAR(width(overview), overviewWidth, 1e-3);
-    EXPECT_NEAR(width(closeUp), closeUpWidth, 1e-3);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(width(cams[i].camera), widths[i], 1e-3) << i;
   }
+  Screen::SetSize(960, 720);
+  Press("Leave map");
+  driver.RunFor(1.6);
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Tutorial);
+  driver.RunFor(0.2);
+  ASSERT_TRUE(cams[2].camera->gameObject()->ActiveInHierarchy());
+  for (std::size_t i = 2; i < std::size(cams); ++i) EXPECT_NEAR(width(cams[i].camera), widths[i], 1e-3) << i;
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
+  driver.RunFor(0.2);
   Screen::SetSize(2560, 1080);
   driver.Step();
   EXPECT_NEAR(overview->OrthographicSize(), 12.2f / 1.125f, 1e-4);

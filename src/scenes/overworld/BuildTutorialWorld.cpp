@@ -24,6 +24,7 @@
 #include "positions/catalogue/Puzzle.h"
 #include "scenes/common/CommonPanels.h"
 #include "scenes/overworld/OverworldBuilders.h"
+#include "settings/display/CameraOrthoScaler.h"
 #include "scenes/overworld/TutorialWorld.h"
 
 namespace rb::overworld_scene {
@@ -85,10 +86,12 @@ VirtualCamera* BuildRoom(Transform* world, const std::string& name, const Json& 
   });
   GameObject* cam = GameObject::Create(name + " camera", go->transform());
   cam->transform()->SetLocalPosition(PointOf(room.at("Camera")));
-  return cam->AddComponent<VirtualCamera>([&](VirtualCamera& v) {
-    v.SetPriority(priority);
-    v.SetOrthographicSize(room.at("Size").get<float>());
+  auto* v = cam->AddComponent<VirtualCamera>([&](VirtualCamera& c) {
+    c.SetPriority(priority);
+    c.SetOrthographicSize(room.at("Size").get<float>() / k16To9Scale);  // "Size" is for 16:9
   });
+  cam->AddComponent<CameraOrthoScaler>();
+  return v;
 }
 
 // The lessons' map: the board stands on its selector. It has no flag to click and no camera of
