@@ -14,7 +14,7 @@
 include(GNUInstallDirs)
 
 set(RUNEBOARD_APP_ID org.runeboard.Runeboard)
-set(RUNEBOARD_INSTALL_ENGINE_DIR ${CMAKE_INSTALL_LIBDIR}/runeboard)
+# RUNEBOARD_INSTALL_ENGINE_DIR: set in the top CMakeLists.txt (the game is built knowing it).
 
 set_target_properties(runeboard PROPERTIES INSTALL_RPATH "$ORIGIN/../${RUNEBOARD_INSTALL_ENGINE_DIR}")
 install(TARGETS runeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

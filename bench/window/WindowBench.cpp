@@ -70,24 +70,50 @@ struct BackdropStats {
       lightMapRedrawn += s.lightMapRedrawn;
       known = true;
     }
+    if constexpr (requires { renderer.LastStats().pixelsRedrawn; }) {
+      const auto& s = renderer.LastStats();
+      if (s.pixelsRedrawn >= 0) {
+        redrawnShare += static_cast<double>(s.pixelsRedrawn) / (renderer.Width() * renderer.Height());
+        ++keptFrames;
+      }
+    }
   }
   void Print(std::size_t frames) const {
     if (!known || frames == 0) return;
     double n = static_cast<double>(frames);
     std::printf("  kept calls per frame %.1f (renderers %.1f), backdrop redrawn in %.0f%%, light map in %.0f%% of frames\n",
                 kept / n, drawn / n, 100.0 * backdropRedrawn / n, 100.0 * lightMapRedrawn / n);
+    if (keptFrames > 0)
+      std::printf("  kept frame: %.1f%% of its pixels redrawn on average\n", 100.0 * redrawnShare / keptFrames);
   }
-  double kept = 0, drawn = 0, backdropRedrawn = 0, lightMapRedrawn = 0;
+  double kept = 0, drawn = 0, backdropRedrawn = 0, lightMapRedrawn = 0, redrawnShare = 0;
+  std::size_t keptFrames = 0;
   bool known = false;
 };
+
+// Pixels of the kept frame drawn again (-1: the whole frame, or a build without a kept frame).
+template <class R>
+long PixelsRedrawn(const R& renderer) {
+  if constexpr (requires { renderer.LastStats().pixelsRedrawn; }) return renderer.LastStats().pixelsRedrawn;
+  return -1;
+}
 
 }  // namespace
 
 // window_bench shot DIR: seeded pictures of the capture (offscreen software renderer) every
-// half second, to compare the pixels of two builds.
-int Shots(const std::string& dir) {
+// half second, to compare the pixels of two builds; shot-opengl DIR: the same drawn by OpenGL
+// in a window.
+int Shots(const std::string& dir, bool opengl) {
   rb::Log::SetMinimumLevel(rb::LogLevel::Warning);
-  auto renderer = rb::SceneRenderer::Offscreen(1280, 720);
+  std::unique_ptr<rb::Window> window;
+  std::unique_ptr<rb::SceneRenderer> renderer;
+  if (opengl) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    window = std::make_unique<rb::Window>(rb::WindowOptions{"window_bench", 1280, 720, false, false});
+    renderer = rb::SceneRenderer::ForWindow(window->Renderer());
+  } else {
+    renderer = rb::SceneRenderer::Offscreen(1280, 720);
+  }
   rb::Preferences::DeleteAll();
   rb::Random::InitState(17);
   rb::FrameDriver driver;
@@ -97,7 +123,10 @@ int Shots(const std::string& dir) {
   rb::PlaySetup::Current() = {"HumanKingdom", "UndeadLegion", rb::bench::kQueenCaptureFen};
   if (!rb::bench::StartQueenCapture(driver)) return 1;
   for (int i = 0; i < 8; ++i) {
-    driver.RunFor(0.5);
+    for (int f = 0; f < 30; ++f) {  // frame by frame, so a kept frame is drawn as in play
+      if (window) window->PollEvents();
+      driver.Step();
+    }
     renderer->RequestScreenshot(dir + "/capture-" + std::to_string(i) + ".png");
     driver.Step();
   }
@@ -107,7 +136,7 @@ int Shots(const std::string& dir) {
 
 int main(int argc, char** argv) {
   std::string kind = argc > 1 ? argv[1] : "opengl";
-  if (kind == "shot" && argc > 2) return Shots(argv[2]);
+  if ((kind == "shot" || kind == "shot-opengl") && argc > 2) return Shots(argv[2], kind == "shot-opengl");
   double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
   if (kind != "opengl" && kind != "gles" && kind != "software" && kind != "offscreen") {
     std::fprintf(stderr, "usage: window_bench [opengl|software|offscreen] [seconds]\n");
@@ -153,7 +182,10 @@ int main(int argc, char** argv) {
     cpu.push_back(ProcessCpuMs() - c0);
     wall.push_back(WallMs() - w0);
     backdrop.Add(*renderer);
-    if (std::getenv("WB_TRACE")) std::printf("frame %.2f s %.2f ms\n", driver.Now() - captureStart, cpu.back());
+    if (std::getenv("WB_TRACE")) {
+      long redrawn = PixelsRedrawn(*renderer);
+      std::printf("frame %.2f s %.2f ms, %ld pixels redrawn\n", driver.Now() - captureStart, cpu.back(), redrawn);
+    }
   }
   driver.runtime().RemoveSystem(renderer.get());
   std::printf("%s (%s), %zu frames of the capture at 1280x720:\n", kind.c_str(), renderer->BackendName(), cpu.size());

@@ -118,12 +118,12 @@ const std::vector<TeamFile>& ScanTeams() {
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     try {
-      json doc = json::parse(Application::ReadAllText(file));
-      if (doc.value("kind", std::string()) != PieceCollection::kAssetKind || !doc.contains("assets")) continue;
-      for (const json& a : doc["assets"])
+      // Read through the content cache: the team loaded next is built from the same reading.
+      Resources::ForEachEntry(file, PieceCollection::kAssetKind, [&](const json& a) {
         if (a.is_object() && a.contains("name") && a["name"].is_string())
           out.push_back({{a["name"].get<std::string>(), a.value("TeamName", a["name"].get<std::string>())},
                          file.stem().string()});
+      });
     } catch (const std::exception& e) {
       Log::Warning("{}: not read as a team ({})", file.string(), e.what());
     }

@@ -105,6 +105,10 @@ std::unique_ptr<StockfishLibBinding> StockfishLibBinding::Open(const std::vector
       tried += "\n  " + candidate + ": lacks " + missing;
       continue;  // left loaded: closing a library is never safe while its threads may run
     }
+    // The file a bare name was found as (through the game's run path), for the log.
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(b->init), &info) != 0 && info.dli_fname && *info.dli_fname)
+      b->path = std::filesystem::path(info.dli_fname).lexically_normal().string();
     return b;
   }
   error = "no usable " + std::string(kLibraryFile) + " found; tried:" + (tried.empty() ? " nothing" : tried) +
@@ -117,7 +121,13 @@ std::vector<std::string> StockfishDemo::CandidatePaths() {
   std::vector<std::string> paths;
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) paths.push_back((exe.parent_path() / kLibraryFile).string());
+  if (!ec) {
+    paths.push_back((exe.parent_path() / kLibraryFile).string());
+#ifdef RUNEBOARD_ENGINE_DIR_FROM_BIN
+    // An installed game's own library folder.
+    paths.push_back((exe.parent_path() / RUNEBOARD_ENGINE_DIR_FROM_BIN / kLibraryFile).lexically_normal().string());
+#endif
+  }
   paths.emplace_back(kLibraryFile);
 #ifdef RUNEBOARD_STOCKFISHLIB_BUILD_PATH
   paths.emplace_back(RUNEBOARD_STOCKFISHLIB_BUILD_PATH);

@@ -4,7 +4,8 @@
 // cpp_search_move returns NoMove.
 //
 // Where the library is looked for: only $RUNEBOARD_STOCKFISHLIB when that is set (a full
-// path); otherwise beside the executable, then the system's library search (RPATH,
+// path); otherwise beside the executable, then in an installed game's library folder
+// (../lib/runeboard from the executable), then the system's library search (RPATH,
 // LD_LIBRARY_PATH), then the build tree this binding was built in.
 //
 // Threading and results are those of the library (see stockfishlib/include/StockfishLib.h):

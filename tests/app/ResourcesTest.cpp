@@ -83,6 +83,23 @@ TEST_F(ResourcesTest, AssetsAreLoadedOnceAndChangesStayForTheRun) {
   EXPECT_EQ(Resources::LoadAll<Note>("notes/shelf").size(), 2u);
 }
 
+// Looking into a file's entries (the team list does) reads it for the later load too: changed
+// on disk afterwards, the assets are the ones looked into; a file of another kind says so.
+TEST_F(ResourcesTest, EntriesLookedIntoAreTheOnesLoaded) {
+  Write("notes/shelf.json", Notes({"a", "b"}));
+  Write("other/thing.json", R"({"kind":"Other","assets":[{}]})");
+  std::vector<std::string> names;
+  ASSERT_TRUE(Resources::ForEachEntry(root_ / "notes" / "shelf.json", "Note",
+                                      [&](const nlohmann::json& e) { names.push_back(e["name"]); }));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  Write("notes/shelf.json", Notes({"c"}));
+  Note* b = Resources::Load<Note>("Notes/Shelf/b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->text, "t-b");
+  EXPECT_EQ(Resources::Load<Note>("Notes/Shelf/c"), nullptr);
+  EXPECT_FALSE(Resources::ForEachEntry(root_ / "other" / "thing.json", "Note", [](const nlohmann::json&) {}));
+}
+
 TEST_F(ResourcesTest, MissingPathsAndOtherKindsGiveNothingAndAreLoggedOnce) {
   Write("things/box.json", R"({"kind":"Other","assets":[{}]})");
   ScopedLogCapture capture;

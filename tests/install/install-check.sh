@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix, check the files and their validators, then run the
 # installed game from outside the source tree with no RUNEBOARD_* variable: it must find its
-# data, art and engine library by itself and draw the match. Exit 77 (skipped) without the art.
+# data, art and engine library by itself and draw the match; moved to another folder, it must
+# still load the engine library it came with and let the computer play. Exit 77 (skipped)
+# without the art.
 set -uo pipefail
 build=$1
 out=$2
@@ -39,4 +41,16 @@ RUNEBOARD_LOG_LEVEL=debug "$prefix/bin/runeboard" --headless --screenshot "$shot
   >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed game"; }
 [ -s "$shot" ] || fail "no picture written"
 grep -q "data from $prefix/share/runeboard/data" "$work/run.log" || { cat "$work/run.log"; fail "the data did not come from the prefix"; }
-echo "wrote $shot"
+
+# Moved elsewhere (the run path is relative to the game), the computer plays both sides for a
+# move each: the engine library must be the moved prefix's own, not the build tree's.
+moved=$work/moved
+mv "$prefix" "$moved" || fail "moving the prefix"
+RUNEBOARD_LOG_LEVEL=debug "$moved/bin/runeboard" --headless --mode Simulation --difficulty 0 --max-rounds 2 --matches 1 \
+  --frames 20000 --record "$work/match.pgn" --user-dir "$work/user2" >"$work/play.log" 2>&1 ||
+  { cat "$work/play.log"; fail "the moved game"; }
+grep -q "StockfishLib loaded from $moved/lib/runeboard/libStockfishLib.so" "$work/play.log" ||
+  { cat "$work/play.log"; fail "the engine library did not come from the moved prefix"; }
+grep -Eq '^1\. [a-hKQRBNO][^ ]* [a-hKQRBNO]' "$work/match.pgn" 2>/dev/null ||
+  { cat "$work/play.log" "$work/match.pgn"; fail "no computer move recorded"; }
+echo "wrote $shot; the moved game played: $(grep -E '^1\.' "$work/match.pgn")"

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/render/Font.h"
+#include "support/TestSupport.h"
 
 namespace rb {
 namespace {
@@ -64,6 +66,25 @@ TEST(TextLayout, BrokenUtf8IsDrawnNotTrusted) {
   text[4999] = '\xE2';
   auto picture = font->Render(text, 400, TextAlign::Left);
   EXPECT_GT(picture->Width(), 0);
+}
+
+// Every size of a font comes from one reading of its file (menus open many sizes): a file
+// spoilt after the first size is opened does not spoil the next; a missing one is named.
+TEST(TextLayout, AFontFileIsReadOnceForAllItsSizes) {
+  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no " << kFont << " (fonts-dejavu-core)";
+  auto copy = testing::MakeScratchDir("fonts") / "Copy.ttf";
+  std::filesystem::copy_file(kFont, copy);
+  auto small = Font::Open(copy, 12);
+  std::ofstream(copy, std::ios::trunc) << "not a font";
+  auto large = Font::Open(copy, 30);
+  EXPECT_GT(large->LineHeight(), small->LineHeight());
+  EXPECT_GT(large->MeasureWidth("Ada"), 0);
+  try {
+    Font::Open(copy.parent_path() / "Missing.ttf", 12);
+    ADD_FAILURE() << "a missing font opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Missing.ttf"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

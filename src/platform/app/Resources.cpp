@@ -1,6 +1,7 @@
 #include "platform/app/Resources.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -51,19 +52,48 @@ std::vector<std::string> Segments(std::string_view path) {
   return out;
 }
 
+// The content folders' entries by lower-case name, each folder listed once (content does not
+// change while the game runs; a new content folder or UnloadAll forgets them).
+struct Listing {
+  struct Entry {
+    fs::path path;
+    bool folder;
+  };
+  std::multimap<std::string, Entry> byName;
+};
+struct Listings {
+  std::mutex mutex;
+  std::map<fs::path, Listing> folders;
+};
+Listings& L() {
+  static Listings* l = new Listings();  // asked until the process ends
+  return *l;
+}
+
+void ForgetListings() {
+  std::lock_guard lock(L().mutex);
+  L().folders.clear();
+}
+
 // The entry of `folder` called `name` (exact match first, then ignoring case).
 std::optional<fs::path> FindChild(const fs::path& folder, const std::string& name, bool wantFolder) {
   std::error_code ec;
   fs::path exact = folder / name;
   if (wantFolder ? fs::is_directory(exact, ec) : fs::is_regular_file(exact, ec)) return exact;
-  const std::string wanted = Lower(name);
-  std::optional<fs::path> found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    bool kindOk = wantFolder ? it->is_directory(ec) : it->is_regular_file(ec);
-    if (kindOk && Lower(it->path().filename().string()) == wanted) {
-      if (!found || it->path() < *found) found = it->path();  // the same answer on every machine
+  std::lock_guard lock(L().mutex);
+  auto [at, fresh] = L().folders.try_emplace(folder);
+  if (fresh)
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      bool isFolder = it->is_directory(kind);
+      if (isFolder || it->is_regular_file(kind))
+        at->second.byName.emplace(Lower(it->path().filename().string()), Listing::Entry{it->path(), isFolder});
     }
-  }
+  std::optional<fs::path> found;
+  auto [from, to] = at->second.byName.equal_range(Lower(name));
+  for (auto it = from; it != to; ++it)
+    if (it->second.folder == wantFolder && (!found || it->second.path < *found))
+      found = it->second.path;  // the same answer on every machine
   return found;
 }
 
@@ -155,16 +185,34 @@ void Resources::SetContentRoot(const fs::path& folder) {
   S().root = folder;
   S().files.clear();
   S().reportedMissing.clear();
+  ForgetListings();
 }
 
 void Resources::UnloadAll() {
   std::lock_guard lock(S().mutex);
   S().files.clear();
   S().reportedMissing.clear();
+  ForgetListings();
 }
 
 std::optional<fs::path> Resources::Resolve(std::string_view path) {
   return ResolveSegments(ContentRoot(), Segments(path));
+}
+
+bool Resources::ForEachEntry(const fs::path& file, std::string_view kind,
+                             const std::function<void(const nlohmann::json& entry)>& each) {
+  std::lock_guard lock(S().mutex);
+  LoadedFile& loaded = ReadFile(file);
+  if (loaded.kind != kind) return false;
+  if (!loaded.built) {
+    for (const nlohmann::json& entry : loaded.pending) each(entry);
+    return true;
+  }
+  // Built already: the entries as written are gone, so the file is read again.
+  nlohmann::json doc = nlohmann::json::parse(Application::ReadAllText(file), nullptr, false);
+  if (doc.is_object() && doc.contains("assets") && doc["assets"].is_array())
+    for (const nlohmann::json& entry : doc["assets"]) each(entry);
+  return true;
 }
 
 std::vector<DataAsset*> Resources::Assets(std::string_view path, std::string_view kind, Factory make, bool single) {

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,6 +97,12 @@ class Resources {
 
   // The file or folder a path names, if any (for tools and error messages).
   static std::optional<std::filesystem::path> Resolve(std::string_view path);
+
+  // Calls `each` with every entry of a content file of `kind` as written, without building any
+  // asset; the file is read once for this and for the assets later loaded from it. False when
+  // the file holds another kind. Throws ContentError for a broken file.
+  static bool ForEachEntry(const std::filesystem::path& file, std::string_view kind,
+                           const std::function<void(const nlohmann::json& entry)>& each);
 
  private:
   using Factory = std::unique_ptr<DataAsset> (*)(const nlohmann::json&, const AssetSource&);

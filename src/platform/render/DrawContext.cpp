@@ -84,6 +84,19 @@ void DrawCommand::Execute(SDL_Renderer* renderer) const {
   SDL_RenderCopyExF(renderer, native, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
+DrawCommand DrawCommand::UpsideDown(int height) const {
+  DrawCommand c = *this;
+  c.y = static_cast<float>(height) - y - h;
+  if (clipW > 0) c.clipY = height - clipY - clipH;
+  if (kind == Kind::Copy) {
+    c.flip ^= SDL_FLIP_VERTICAL;
+    c.angle = -angle;
+    c.pivotX = angle != 0 || flip != 0 ? pivotX : w / 2;
+    c.pivotY = h - (angle != 0 || flip != 0 ? pivotY : h / 2);
+  }
+  return c;
+}
+
 DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view)
     : renderer_(renderer), cache_(cache), view_(view) {}
 
@@ -91,8 +104,16 @@ DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view,
     : renderer_(renderer), cache_(cache), view_(view), record_(record) {}
 
 void DrawContext::Submit(const DrawCommand& command) {
-  if (record_) record_->push_back(command);
-  else command.Execute(renderer_);
+  if (!record_) {
+    command.Execute(renderer_);
+    return;
+  }
+  record_->push_back(command);
+  DrawCommand& c = record_->back();
+  c.clipX = clip_[0];
+  c.clipY = clip_[1];
+  c.clipW = clip_[2];
+  c.clipH = clip_[3];
 }
 
 void DrawContext::DrawTexture(const std::shared_ptr<Texture>& texture, const Rect& source, const Rect& target,
@@ -180,9 +201,21 @@ void DrawContext::SetClip(const Rect& clip) {
   }
   SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(clip.width + 0.5f),
              static_cast<int>(clip.height + 0.5f)};
+  if (record_) {
+    // An empty clip shows nothing; kept as one pixel off-screen so it is not taken for "none".
+    if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
+    clip_[0] = r.x, clip_[1] = r.y, clip_[2] = r.w, clip_[3] = r.h;
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void DrawContext::ClearClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void DrawContext::ClearClip() {
+  if (record_) {
+    clip_[0] = clip_[1] = clip_[2] = clip_[3] = 0;
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
 }  // namespace rb

@@ -80,15 +80,19 @@ struct DrawCommand {
   int sx = 0, sy = 0, sw = 0, sh = 0;               // source pixels
   float x = 0, y = 0, w = 0, h = 0;                 // target pixels
   float angle = 0, pivotX = 0, pivotY = 0;
+  int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // the clip it was drawn under (clipW 0: none)
   bool operator==(const DrawCommand&) const = default;
 
   void Execute(SDL_Renderer* renderer) const;
+  // The same call into a target of `height` rows stored upside down (see SceneRenderer).
+  DrawCommand UpsideDown(int height) const;
 };
 
 class DrawContext {
  public:
   DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view);
-  // Records the calls into `record` instead of drawing them (see DrawCommand).
+  // Records the calls into `record` instead of drawing them (see DrawCommand); a clip is then
+  // kept in each call rather than set on the renderer.
   DrawContext(SDL_Renderer* renderer, TextureCache& cache, View view, std::vector<DrawCommand>* record);
 
   int Width() const { return view_.width; }
@@ -116,6 +120,7 @@ class DrawContext {
   TextureCache& cache_;
   View view_;
   std::vector<DrawCommand>* record_ = nullptr;
+  int clip_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace rb

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -27,9 +29,25 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, int pixelSiz
   if (auto it = open.find(key); it != open.end())
     if (auto f = it->second.lock()) return f;
   EnsureTtf();
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f) throw std::runtime_error("cannot open the font " + file.string() + ": " + TTF_GetError());
+  // Every size of a font is opened from the same bytes, read once: texts open and close their
+  // fonts all the time, and a game has a handful of font files.
+  static std::map<std::string, std::shared_ptr<const std::vector<char>>> files;
+  auto bytes = files[key.first];
+  if (!bytes || bytes->empty()) {
+    std::ifstream in(file, std::ios::binary);
+    auto read = std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) read->clear();
+    bytes = read;
+    files[key.first] = bytes;
+  }
+  SDL_RWops* rw = bytes->empty() ? nullptr : SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (!f) {
+    std::string why = bytes->empty() ? "the file cannot be read" : TTF_GetError();
+    throw std::runtime_error("cannot open the font " + file.string() + ": " + why);
+  }
   auto font = std::make_shared<Font>(f, file, pixelSize);
+  font->bytes_ = std::move(bytes);
   open[key] = font;
   return font;
 }

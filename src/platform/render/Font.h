@@ -68,6 +68,7 @@ class Font {
   _TTF_Font* font_;
   std::filesystem::path file_;
   int size_;
+  std::shared_ptr<const std::vector<char>> bytes_;  // the file, which the font reads from
 };
 
 }  // namespace rb

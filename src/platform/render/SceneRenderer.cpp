@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlDriver.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/Registry.h"
 #include "platform/render/Screen.h"
@@ -112,6 +113,7 @@ const char* SceneRenderer::BackendName() const {
 SceneRenderer::~SceneRenderer() {
   cache_->Clear();
   if (lightMap_) SDL_DestroyTexture(lightMap_);
+  if (frame_) SDL_DestroyTexture(frame_);
   DropBackdrop();
   if (owned_) {
     SDL_DestroyRenderer(renderer_);
@@ -140,6 +142,8 @@ void SceneRenderer::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
     if (lightMap_) SDL_DestroyTexture(lightMap_);
     lightMap_ = nullptr;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
     DropBackdrop();
     Screen::SetSize(Width(), Height());
     return;
@@ -163,6 +167,14 @@ void SceneRenderer::Resize(int width, int height) {
   surface_ = surface;
   cache_ = std::make_unique<TextureCache>(renderer_);
   Screen::SetSize(Width(), Height());
+}
+
+void SceneRenderer::RedrawWhole() {
+  DropBackdrop();
+  lastLightPixels_.clear();
+  frameValid_ = false;
+  lastOverlay_.clear();
+  lightKey_.clear();
 }
 
 std::vector<Renderer2D*> SceneRenderer::DrawOrder() {
@@ -234,7 +246,7 @@ SceneRenderer::Lighting SceneRenderer::GatherLights() const {
   return out;
 }
 
-bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
+bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights, ChangedArea& changed) {
   // A quarter of the size each way, stretched smoothly over the frame: light has no sharp
   // edges, and it is a sixteenth of the pixels to fill.
   const int w = std::max(1, (view.width + kLightMapScale - 1) / kLightMapScale);
@@ -283,6 +295,29 @@ bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
     spots.push_back(std::move(spot));
   }
   if (key == lightKey_) return true;
+  // Where the picture changes: the spots that moved or changed, before and after, with the
+  // smoothing's reach around them; everything when the ambient light or the view changed.
+  // Where reading the light map back is cheap (drawn in memory anyway), the texels that did
+  // change say it more closely: a flame's flicker often changes few of them.
+  constexpr std::size_t kHead = 8, kPerSpot = 8;
+  if (onProcessor_ < 0) onProcessor_ = OpenGlDrawsOnProcessor(renderer_) ? 1 : 0;
+  const bool compare = onProcessor_ == 1;
+  bool all = key.size() != lightKey_.size() || !std::equal(key.begin(), key.begin() + kHead, lightKey_.begin());
+  if (all) {
+    changed.AddAll();
+  } else if (!compare) {
+    const int margin = 2 * kLightMapScale;
+    for (std::size_t i = kHead; i < key.size(); i += kPerSpot) {
+      if (std::equal(key.begin() + static_cast<std::ptrdiff_t>(i), key.begin() + static_cast<std::ptrdiff_t>(i + kPerSpot),
+                     lightKey_.begin() + static_cast<std::ptrdiff_t>(i)))
+        continue;
+      for (const auto* f : {&key[i], &lightKey_[i]}) {
+        auto lo = static_cast<int>(std::floor(f[0] * k)) - margin, top = static_cast<int>(std::floor(f[1] * k)) - margin;
+        auto size = static_cast<int>(std::ceil(f[2] * k)) + 2 * margin + 1;
+        changed.Add({lo, top, size, size});
+      }
+    }
+  }
   lightKey_ = std::move(key);
   stats_.lightMapRedrawn = true;
   SDL_SetRenderTarget(renderer_, lightMap_);
@@ -292,8 +327,61 @@ bool SceneRenderer::PrepareLightMap(const View& view, const Lighting& lights) {
   DrawContext ctx(renderer_, *cache_, View{view.center, view.orthographicSize, w, h});
   for (const Spot& spot : spots)
     for (int i = 0; i < spot.passes; ++i) ctx.DrawTexture(spot.gradient, spot.rect, spot.color, BlendMode::Add);
+  if (compare) {
+    lightPixels_.resize(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, kSurfaceFormat, lightPixels_.data(), w * 4) != 0) {
+      all = true;
+      changed.AddAll();
+    } else if (!all) {
+      if (lastLightPixels_.size() == lightPixels_.size()) AddChangedTexels(w, h, changed);
+      else changed.AddAll();
+    }
+    std::swap(lightPixels_, lastLightPixels_);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   return true;
+}
+
+// The screen parts over light-map tiles with any texel changed (now: lightPixels_, the frame
+// before: lastLightPixels_), one rectangle per run of tiles in a row, runs of the
+// same columns in following rows joined; each with the smoothing's reach around it.
+void SceneRenderer::AddChangedTexels(int w, int h, ChangedArea& changed) const {
+  constexpr int kTile = 8;
+  const int k = kLightMapScale, margin = 2 * kLightMapScale;
+  std::vector<PixelRect> open;  // runs of the tile row above, still growing downwards
+  for (int ty = 0; ty * kTile < h; ++ty) {
+    std::vector<PixelRect> runs;
+    int start = -1;
+    const int tilesX = (w + kTile - 1) / kTile;
+    for (int tx = 0; tx <= tilesX; ++tx) {
+      bool dirty = false;
+      for (int y = ty * kTile; tx < tilesX && !dirty && y < std::min(h, (ty + 1) * kTile); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+        dirty = !std::equal(lightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x0),
+                            lightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x1),
+                            lastLightPixels_.begin() + static_cast<std::ptrdiff_t>(row + x0));
+      }
+      if (dirty && start < 0) start = tx;
+      if (!dirty && start >= 0) {
+        runs.push_back({start * kTile * k - margin, ty * kTile * k - margin, (tx - start) * kTile * k + 2 * margin,
+                        kTile * k + 2 * margin});
+        start = -1;
+      }
+    }
+    std::vector<PixelRect> next;
+    for (PixelRect& run : runs) {
+      auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& r) { return r.x == run.x && r.w == run.w; });
+      if (above != open.end()) {
+        run = {run.x, above->y, run.w, run.y + run.h - above->y};
+        open.erase(above);
+      }
+      next.push_back(run);
+    }
+    for (const PixelRect& r : open) changed.Add(r);
+    open = std::move(next);
+  }
+  for (const PixelRect& r : open) changed.Add(r);
 }
 
 SDL_Surface* SceneRenderer::MemoryTarget() const {
@@ -368,6 +456,20 @@ bool SceneRenderer::PrepareLayer(BackdropLayer& layer, int w, int h) {
 // square lit up), and the top, which adds calls that stayed the same for a while and falls back
 // to the base when one of those changes (a character moves or turns).
 void SceneRenderer::DrawWorld(Color background) {
+  const BackdropLayer* shown = UpdateBackdrop(background);
+  std::size_t kept = shown ? shown->count : 0;
+  if (shown) {
+    SDL_RenderCopy(renderer_, shown->texture, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (std::size_t i = kept; i < world_.size(); ++i) world_[i].Execute(renderer_);
+  std::swap(world_, lastWorld_);
+}
+
+const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color background) {
   const int w = Width(), h = Height();
   const std::size_t same = CommonPrefix(world_, lastWorld_);
   // A picture holds the first `count` calls of the last frame. One that no longer matches this
@@ -408,17 +510,8 @@ void SceneRenderer::DrawWorld(Color background) {
     shown = &top_;
     stats_.backdropRedrawn = true;
   }
-  std::size_t kept = shown ? shown->count : 0;
-  if (shown) {
-    SDL_RenderCopy(renderer_, shown->texture, nullptr, nullptr);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(renderer_);
-  }
-  for (std::size_t i = kept; i < world_.size(); ++i) world_[i].Execute(renderer_);
-  stats_.keptCommands = static_cast<int>(kept);
-  std::swap(world_, lastWorld_);
+  stats_.keptCommands = shown ? static_cast<int>(shown->count) : 0;
+  return shown;
 }
 
 // In memory the light map costs little: light is summed on a grid of every 4th pixel and
@@ -507,36 +600,135 @@ void SceneRenderer::DrawFrame() {
     }
     Lighting lights = GatherLights();
     stats_.lights = static_cast<int>(lights.points.size());
-    // The light map is drawn before the world, so the frame is not interrupted by a change of target.
-    bool lightMap = lights.any && !MemoryTarget() && PrepareLightMap(view, lights);
-    DrawWorld(bg);
-    if (lights.any) {  // an unlit scene shows its sprites as they are
-      if (SDL_Surface* memory = MemoryTarget()) {
-        LightInMemory(memory, view, lights);
-      } else if (lightMap) {
-        SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-        SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
-      }
+    if (SDL_Surface* memory = MemoryTarget()) {
+      DrawWorld(bg);
+      if (lights.any) LightInMemory(memory, view, lights);  // an unlit scene shows its sprites as they are
+    } else {
+      ComposeFrame(view, bg, lights);
+      if (++frames_ % 120 == 0) cache_->Purge();
+      return;
     }
   } else {
+    frameValid_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
   }
+  DrawContext ui(renderer_, *cache_, view);
+  DrawOverlays(ui);
+  if (++frames_ % 120 == 0) cache_->Purge();
+}
+
+void SceneRenderer::DrawOverlays(DrawContext& context) {
   std::vector<OverlayEntry> overlays;
   for (auto& e : Overlays())
     if (e.owner && e.owner->IsActiveAndEnabled()) overlays.push_back(e);
   std::stable_sort(overlays.begin(), overlays.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
     return a.overlay->OverlayOrder() < b.overlay->OverlayOrder();
   });
-  DrawContext ui(renderer_, *cache_, view);
   for (auto& e : overlays) {
     if (!e.owner) continue;  // removed while drawing
-    e.overlay->DrawOverlay(ui);
-    ui.ClearClip();
+    e.overlay->DrawOverlay(context);
+    context.ClearClip();
     ++stats_.overlays;
   }
-  if (++frames_ % 120 == 0) cache_->Purge();
+}
+
+// Where the graphics driver draws (a card, or OpenGL on the processor), every full-screen pass
+// costs: the finished frame is kept, and only the parts whose drawing calls or lights changed
+// are drawn again — the same calls, clipped to those parts. Where the window's back buffer
+// keeps the last frame (Mesa's software OpenGL) it is drawn into directly; elsewhere into a
+// kept texture, shown with one copy.
+void SceneRenderer::ComposeFrame(const View& view, Color background, const Lighting& lights) {
+  const int w = view.width, h = view.height;
+  const PixelRect screen{0, 0, w, h};
+  ChangedArea changed(screen);
+  if (keptBackBuffer_ < 0) keptBackBuffer_ = present_ && KeepsBackBuffer(renderer_) ? 1 : 0;
+  const bool lit = lights.any && PrepareLightMap(view, lights, changed);
+  overlay_.clear();
+  DrawContext ui(renderer_, *cache_, view, &overlay_);
+  DrawOverlays(ui);
+  const BackdropLayer* shown = UpdateBackdrop(background);
+  if (frameW_ != w || frameH_ != h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameW_ = w;
+    frameH_ = h;
+    frameValid_ = false;
+  }
+  if (!frame_ && !keptBackBuffer_) {
+    frame_ = SDL_CreateTexture(renderer_, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_) {
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+  }
+  if (!frameValid_ || !(frameBackground_ == background) || frameLit_ != lit) changed.AddAll();
+  changed.AddChanges(lastWorld_, world_);
+  changed.AddChanges(lastOverlay_, overlay_);
+  const bool intoTexture = !keptBackBuffer_ && frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  if (keptBackBuffer_ || intoTexture) {
+    long pixels = 0;
+    for (const PixelRect& r : changed.All() ? std::vector<PixelRect>{screen} : changed.Rects()) {
+      DrawRegion(r, shown, background, lit, intoTexture);
+      pixels += r.Area();
+    }
+    if (intoTexture) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopyEx(renderer_, frame_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+    }
+    frameValid_ = true;
+    frameBackground_ = background;
+    frameLit_ = lit;
+    stats_.pixelsRedrawn = pixels;
+  } else {
+    // Nowhere to keep the frame: drawn whole every time.
+    frameValid_ = false;
+    DrawRegion(screen, shown, background, lit, false);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(world_, lastWorld_);
+  std::swap(overlay_, lastOverlay_);
+}
+
+// With `upsideDown` (the kept frame) every call is drawn mirrored, and the frame is shown
+// mirrored back: OpenGL fills a texture bottom-up but the window top-down, and only this way
+// an edge that falls exactly on a pixel's centre covers the same pixels as drawn straight.
+void SceneRenderer::DrawRegion(const PixelRect& region, const BackdropLayer* shown, Color background, bool lit,
+                               bool upsideDown) {
+  const int h = Height();
+  const SDL_RendererFlip mirror = upsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  PixelRect applied;
+  auto clipTo = [&](const PixelRect& r) {
+    if (r == applied) return;
+    SDL_Rect c{r.x, upsideDown ? h - r.y - r.h : r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &c);
+    applied = r;
+  };
+  auto run = [&](const DrawCommand& c) {
+    PixelRect within = c.clipW > 0 ? Intersect(region, {c.clipX, c.clipY, c.clipW, c.clipH}) : region;
+    if (within.Empty() || !Overlaps(Bounds(c), within)) return;
+    clipTo(within);
+    if (upsideDown) c.UpsideDown(h).Execute(renderer_);
+    else c.Execute(renderer_);
+  };
+  clipTo(region);
+  if (shown) {
+    SDL_RenderCopyEx(renderer_, shown->texture, nullptr, nullptr, 0, nullptr, mirror);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_Rect all{region.x, upsideDown ? h - region.y - region.h : region.y, region.w, region.h};
+    SDL_RenderFillRect(renderer_, &all);
+  }
+  for (std::size_t i = shown ? shown->count : 0; i < world_.size(); ++i) run(world_[i]);
+  if (lit) {
+    clipTo(region);
+    SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+    SDL_RenderCopyEx(renderer_, lightMap_, nullptr, nullptr, 0, nullptr, mirror);
+  }
+  for (const DrawCommand& c : overlay_) run(c);
 }
 
 std::shared_ptr<Texture> SceneRenderer::Capture() {

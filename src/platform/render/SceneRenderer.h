@@ -16,6 +16,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/ChangedArea.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Texture.h"
 
@@ -67,6 +68,9 @@ class SceneRenderer : public FrameSystem {
   void RequestScreenshot(std::filesystem::path file);
   bool ScreenshotPending() const { return !pendingShots_.empty(); }
 
+  // Forgets every kept picture: the next frame is drawn whole.
+  void RedrawWhole();
+
   int Width() const;
   int Height() const;
   // Offscreen only: a new picture size.
@@ -82,6 +86,7 @@ class SceneRenderer : public FrameSystem {
     int keptCommands = 0;    // world drawing calls shown from the kept backdrop picture
     bool backdropRedrawn = false;
     bool lightMapRedrawn = false;
+    long pixelsRedrawn = -1;  // of the kept frame (accelerated renderers); -1: drawn whole, as is
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -102,8 +107,15 @@ class SceneRenderer : public FrameSystem {
   };
   Lighting GatherLights() const;
   // Accelerated path: brings the reduced-size light map up to date (only when a light changed).
-  bool PrepareLightMap(const View& view, const Lighting& lights);
+  bool PrepareLightMap(const View& view, const Lighting& lights, ChangedArea& changed);
+  void AddChangedTexels(int w, int h, ChangedArea& changed) const;
   void DrawWorld(Color background);
+  // The kept picture the world starts from this frame (brought up to date), or nullptr.
+  const BackdropLayer* UpdateBackdrop(Color background);
+  void DrawOverlays(DrawContext& context);
+  // Accelerated path: redraws the changed parts of the kept frame, then shows it.
+  void ComposeFrame(const View& view, Color background, const Lighting& lights);
+  void DrawRegion(const PixelRect& region, const BackdropLayer* shown, Color background, bool lit, bool upsideDown);
   bool PrepareLayer(BackdropLayer& layer, int w, int h);
   void DropBackdrop();
   void LightInMemory(SDL_Surface* target, const View& view, const Lighting& lights);
@@ -120,6 +132,16 @@ class SceneRenderer : public FrameSystem {
   SDL_Texture* lightMap_ = nullptr;
   int lightMapW_ = 0, lightMapH_ = 0;
   std::vector<float> lightKey_;  // what the light map shows
+  std::vector<std::uint32_t> lightPixels_, lastLightPixels_;  // its texels, where read back
+  // Accelerated path: the last frame whole (lit world and overlays), what it was drawn from,
+  // and whether it is usable.
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  bool frameValid_ = false, frameLit_ = false;
+  int onProcessor_ = -1;     // OpenGL drawn by Mesa on the processor (-1: not asked yet)
+  int keptBackBuffer_ = -1;  // the window's back buffer keeps the last frame (-1: not asked yet)
+  Color frameBackground_;
+  std::vector<DrawCommand> overlay_, lastOverlay_;
   // The world's drawing calls of this and the last frame, and the kept pictures of the first
   // `count` of them (see DrawWorld).
   std::vector<DrawCommand> world_, lastWorld_;

@@ -5,31 +5,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlDriver.h"
 #include "platform/render/Screen.h"
 
 namespace rb {
 
 namespace {
-
-// Whether an OpenGL renderer's driver is one of Mesa's software rasterisers.
-bool DrawsOnProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (!name) return false;
-  std::string_view text(reinterpret_cast<const char*>(name));
-  Log::Debug("OpenGL renderer: {}", text);
-  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-    if (text.find(soft) != std::string_view::npos) return true;
-  return false;
-}
 
 // A kernel graphics device (Mesa's /dev/dri, NVIDIA's own driver) is there.
 bool HasGraphicsDevice() {
@@ -61,9 +44,11 @@ Window::Window(const WindowOptions& options) {
   SDL_SetWindowMinimumSize(window_, 320, 200);
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const bool device = HasGraphicsDevice();
+  LimitSoftwareOpenGlThreads(!device);
   // Without any graphics device OpenGL could only be drawn in software: skip loading it.
-  if (chosen || HasGraphicsDevice()) renderer_ = SDL_CreateRenderer(window_, -1, flags);
-  if (renderer_ && !chosen && DrawsOnProcessor(renderer_)) {
+  if (chosen || device) renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (renderer_ && !chosen && OpenGlDrawsOnProcessor(renderer_)) {
     // OpenGL drawn by the processor (no graphics card) costs several times what SDL's own
     // software renderer does for the same frame.
     Log::Debug("OpenGL is drawn in software here; using the software renderer");

@@ -22,11 +22,17 @@ void ForwardLog(int level, const std::string& text) {
   else Log::Debug("{}", text);
 }
 
-// Beside the game, on its run path (an installed game), then where the build made it.
+// Beside the game, in an installed game's library folder, on its run path, then where the build
+// made it.
 std::vector<std::string> Candidates() {
   std::vector<std::string> paths;
   std::error_code ec;
-  if (auto exe = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) paths.push_back((exe.parent_path() / kModuleFile).string());
+  if (auto exe = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) {
+    paths.push_back((exe.parent_path() / kModuleFile).string());
+#ifdef RUNEBOARD_ENGINE_DIR_FROM_BIN
+    paths.push_back((exe.parent_path() / RUNEBOARD_ENGINE_DIR_FROM_BIN / kModuleFile).lexically_normal().string());
+#endif
+  }
   paths.emplace_back(kModuleFile);
 #ifdef RUNEBOARD_FFMPEG_MODULE_BUILD_PATH
   paths.emplace_back(RUNEBOARD_FFMPEG_MODULE_BUILD_PATH);
