@@ -1,5 +1,6 @@
 #include "dialogues/TutorialVideos.h"
 
+#include "match/GameManager.h"
 #include "menus/MenuStateHandler.h"
 #include "menus/MenueState.h"
 #include "overworld/PuzzleSelectButton.h"
@@ -32,6 +33,7 @@ void TutorialTextController::Start() {
 
 void TutorialTextController::OnDestroy() {
   if (_listensToOptions) PuzzleSelectDialogOption::TutorialIsStarted.Remove(this, kShowClip);
+  if (_coversBoard) GameManagerData::BoardIsCovered = false;
   if (_tutorialTextController.get() == this) _tutorialTextController = nullptr;
 }
 
@@ -67,6 +69,7 @@ void TutorialTextController::Show(const std::string& text, VideoAspectMode ratio
   if (_textBox) _textBox->text = text;
   _videoPlayer->SetAspectMode(ratio);
   if (_holder) _holder->SetActive(true);
+  GameManagerData::BoardIsCovered = _coversBoard = true;  // a match starting now waits with its first move
   _videoPlayer->Play();
 }
 
@@ -74,6 +77,7 @@ void TutorialTextController::CloseTutorialScreen() {
   LogAndPassOn("TutorialTextController.CloseTutorialScreen", [&] {
     if (_videoPlayer) _videoPlayer->Stop();
     if (_holder) _holder->SetActive(false);
+    GameManagerData::BoardIsCovered = _coversBoard = false;
   });
 }
 

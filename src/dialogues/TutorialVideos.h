@@ -1,5 +1,6 @@
 // The tutorial screen and the moments it shows a video with its caption:
-// - TutorialTextController: the scene's one screen (video player, caption, close button);
+// - TutorialTextController: the scene's one screen (video player, caption, close button); while
+//   it shows, a match holds its opening move (GameManagerData::BoardIsCovered);
 // - IntroductionVideoController: one video with its caption key and fitting;
 // - VideoOnFirstVisitController: once per installation, on the first visit of "OverworldState";
 // - VideoWhenPuzzleUnsolved: whenever one of its puzzles is selected while still unsolved.
@@ -57,6 +58,7 @@ class TutorialTextController : public Behaviour {
                                                        VideoAspectMode);
   static constexpr ClipHandler kShowClip = &TutorialTextController::ShowTutorialScreen;
   bool _listensToOptions = false;
+  bool _coversBoard = false;
   void Show(const std::string& text, VideoAspectMode ratio);
   static inline Ref<TutorialTextController> _tutorialTextController;
 };

@@ -231,12 +231,18 @@ Sequence StockFishAIController::VisualizeMoveMent(int move) {
   const int to = StockfishDemo::to_sq(move);
   Board* board = _board.get();
   if (!board || board->Tiles().empty()) co_return;
+  // The search began with the turn, before the match saw the mate (or another end): nothing is owed.
+  if (GameManagerData::EndReason != MatchEndReasons::None) {
+    Log::Debug("{}'s search ended after the match had ended; nothing played", PlayerName());
+    co_return;
+  }
   if (!StockfishDemo::IsMove(move)) {
     Log::Warning("{} plays nothing this turn: {}", PlayerName(), WhyNoMove(move));
     co_return;
   }
   co_await Wait(0.5 * PlayerOptions::TurnWaitScale());
   if (_gameobjectIsDestroyed) co_return;
+  if (GameManagerData::EndReason != MatchEndReasons::None) co_return;
   if (GameManager::ActivePlayer() != this) {
     Log::Warning("{}'s move {}→{} came after its turn had passed; not played", PlayerName(), from, to);
     co_return;

@@ -36,6 +36,7 @@ void GameManager::ResetForNewProcess() {
   activePlayer_.reset();
   GameManagerData::GameIsPaused = false;
   GameManagerData::EndReason = MatchEndReasons::None;
+  GameManagerData::BoardIsCovered = false;
   GameManagerData::SceneChanged.Clear();
   GameManagerData::Color_Player1 = PlayerColors::WhitePlayer;
   GameManagerData::Color_Player2 = PlayerColors::BlackPlayer;
@@ -78,7 +79,7 @@ void GameManager::InitGameManager() {
       EndMatch(nullptr, MatchEndReasons::DeadPosition);
 
     std::vector<Move> line = PlayerOptions::ChosenPuzzle()->GetMoves();
-    if (!line.empty()) StartSequence(VisualizeMoveFromVectors(line.front().From, line.front().To));
+    if (!line.empty()) _openingMove = StartSequence(OpeningMove(line.front().From, line.front().To));
   });
 }
 
@@ -190,8 +191,21 @@ Sequence GameManager::VisualizeMoveFromVectors(BoardPosition fromVector, BoardPo
   if (to) to->ChangeState();
 }
 
+// A video shown with the start of a match (a lesson's, or an unsolved puzzle's on its
+// selection) comes up in the same frame; the move waits for it to be closed, plus a moment to
+// look at the board, so the player sees what they are to answer.
+Sequence GameManager::OpeningMove(BoardPosition fromVector, BoardPosition toVector) {
+  co_await NextFrame();
+  if (GameManagerData::BoardIsCovered) {
+    co_await WaitUntil([] { return !GameManagerData::BoardIsCovered; });
+    co_await Wait(0.6);
+  }
+  co_await VisualizeMoveFromVectors(fromVector, toVector);
+}
+
 void GameManager::ClearGame() {
   LogAndPassOn("GameManager.ClearGame", [&] {
+    StopSequence(_openingMove);  // a held opening move belongs to this match only
     RoundSwitched.Remove(this, &GameManager::SwitchActivePlayer);
     RoundSwitched.Remove(this, &GameManager::CheckMoveableTiles);
     ActivePlayerSwitched.Remove(this, &GameManager::TestForCheckmate);

@@ -39,6 +39,9 @@ class GameManagerData {
   // Why the last match ended (None while it runs); set before GameEnded is raised, so every
   // subscriber (game-over screen, records) can read it.
   static inline MatchEndReasons EndReason = MatchEndReasons::None;
+  // While true something is shown over the board (a tutorial video): the match holds its
+  // opening move until the board is in view again.
+  static inline bool BoardIsCovered = false;
 };
 
 class GameManager : public Behaviour {
@@ -101,6 +104,8 @@ class GameManager : public Behaviour {
   Sequence RetryRoutine();
   void TestForDraw();
   bool IsActiveKingInCheck() const;
+  // The line's first move, played once the board is not covered.
+  Sequence OpeningMove(BoardPosition fromVector, BoardPosition toVector);
 
   std::shared_ptr<StartpositionCollection> _startPositions;
   Ref<Board> _boardScript;
@@ -108,6 +113,7 @@ class GameManager : public Behaviour {
   Ref<Player> _player2;
   std::unique_ptr<ChessModel> _myChessGameModel;
   DrawRules _drawRules;
+  SequenceHandle _openingMove;
   static inline Ref<Player> activePlayer_;
 };
 

@@ -8,6 +8,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
+#include "positions/catalogue/Puzzle.h"
+#include "settings/GameModes.h"
+#include "settings/PlayerOptions.h"
 
 namespace rb {
 
@@ -56,6 +59,17 @@ void IngameMenu::ShowGameOverScreen(Player* loosingPlayer) {
   });
 }
 
+namespace {
+
+// A tutorial lesson won by playing its moves: "the rounds are used up" says nothing to a learner.
+bool IsLesson() {
+  const Puzzle* record = PlayerOptions::ChosenPuzzle();
+  return record && !record->IsPuzzle && PlayerOptions::ChosenGameMode() == GameModes::Puzzle &&
+         PlayerOptions::ChosenGameModeOverworld() == GameModesOverworld::Tutorial;
+}
+
+}  // namespace
+
 GameOverTexts IngameMenu::TextsFor(const Player* loser, const Player* winner, MatchEndReasons reason,
                                    std::string_view winKey, std::string_view looseKey) {
   GameOverTexts texts;
@@ -74,7 +88,7 @@ GameOverTexts IngameMenu::TextsFor(const Player* loser, const Player* winner, Ma
     case MatchEndReasons::Stalemate: texts.reason = Localization::Translate("EndStalemate", loserName); break;
     case MatchEndReasons::Surrender: texts.reason = Localization::Translate("EndSurrender", loserName); break;
     case MatchEndReasons::RoundLimit:
-      texts.reason = Localization::Translate(loser ? "EndRoundLimitDecided" : "EndRoundLimit");
+      texts.reason = Localization::Translate(!loser ? "EndRoundLimit" : IsLesson() ? "EndLessonDone" : "EndRoundLimitDecided");
       break;
     case MatchEndReasons::DeadPosition: texts.reason = Localization::Translate("EndDeadPosition"); break;
     case MatchEndReasons::Repetition: texts.reason = Localization::Translate("EndRepetition"); break;

@@ -16,6 +16,9 @@
 #include "scenes/Scenes.h"
 #include "scenes/overworld/TutorialWorld.h"
 #include "scenes/choosedirection/DirectionWay.h"
+#include "settings/GameModes.h"
+#include "settings/PlayerOptions.h"
+#include "support/TeamMarkers.h"
 #include "support/TestSupport.h"
 
 namespace rb {
@@ -84,7 +87,23 @@ TEST_F(CrossroadsFixture, AClickOnAWayWalksThereSoAMouseOnlyPlayerIsNeverStuck) 
   driver.Step();
   ASSERT_TRUE(driver.RunUntil([&] { return !opened.empty(); }, 8.0));
   EXPECT_EQ(opened, "Overworld");
+  EXPECT_EQ(PlayerOptions::ChosenGameModeOverworld(), GameModesOverworld::Puzzle)
+      << "a fresh store's tutorial mode would show the title over the tutorial's rooms";
   driver.runtime().RemoveSystem(renderer.get());
+}
+
+// The walker and the quintain wear colours where their art has magenta markers.
+TEST_F(CrossroadsFixture, NothingAtTheCrossroadsShowsTheArtsMagentaMarkers) {
+  driver.runtime().LoadSceneNow("ChooseDirectionScene");
+  driver.RunFor(0.5);
+  int pictures = 0;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>()) {
+    if (!r->GetSprite() || !r->GetSprite()->texture) continue;
+    ++pictures;
+    EXPECT_EQ(testing::MarkerPixels(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": "
+                                                                 << r->GetSprite()->texture->Name();
+  }
+  EXPECT_GT(pictures, 5);
 }
 
 // The figure goes behind the signpost when it walks above its foot and in front of it below.

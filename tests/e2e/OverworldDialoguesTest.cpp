@@ -10,6 +10,8 @@
 #include "dialogues/DialogManager.h"
 #include "e2e/OverworldWorld.h"
 #include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TeamMarkers.h"
 #include "scenes/overworld/CharacterContent.h"
 
 namespace rb::testing {
@@ -47,6 +49,31 @@ TEST_F(OverworldPeople, EveryWorldHasPeopleWithAMarkerWhileTheirPuzzlesWait) {
   driver.RunFor(1.5);
   EXPECT_TRUE(Person("Hilde")->gameObject()->ActiveInHierarchy());
   Shot("marker-over-a-character.png");
+}
+
+// The unit art marks sashes and plumes in magenta; each person (and each wanderer, and the
+// quintain) wears their own colours instead.
+TEST_F(OverworldPeople, EveryoneOnTheWorldsWearsTheirColoursInsteadOfTheArtsMagenta) {
+  std::vector<DialogManager*> people = FindObjectsOfType<DialogManager>(true);
+  ASSERT_EQ(people.size(), 9u);  // three mentors in the tutorial, two people on each other world
+  for (DialogManager* who : people) {
+    auto* figure = who->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(figure && figure->GetSprite()) << who->gameObject()->name();
+    EXPECT_GT(testing::MarkerPixels(*figure->GetSprite()->texture), 0) << who->gameObject()->name() << ": the art has markers";
+    EXPECT_EQ(testing::MarkerPixels(*figure->EffectiveTexture()), 0) << who->gameObject()->name();
+  }
+  EXPECT_NE(Person("Konrad")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main,
+            Person("Li'sar")->GetComponent<SpriteRenderer>()->GetMaterial()->Team()->main);
+  // Nor anything else of the scene: the villagers, dwarves and saurians wandering the landscapes
+  // (whichever frame they show), the tutorial's quintain.
+  driver.RunFor(0.7);
+  int wanderers = 0;
+  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>(true)) {
+    if (!r->GetSprite() || !r->GetSprite()->texture) continue;
+    wanderers += r->gameObject()->name() == "Body";
+    EXPECT_EQ(testing::MarkerPixels(*r->EffectiveTexture()), 0) << r->gameObject()->name() << ": " << r->GetSprite()->texture->Name();
+  }
+  EXPECT_EQ(wanderers, 6);  // two on each landscape
 }
 
 TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStartsThePuzzle) {
@@ -152,9 +179,10 @@ TEST_F(OverworldPeople, TheDialogueSpeaksGerman) {
 TEST(OverworldPeopleContent, BrokenEntriesAreRefusedWithTheirNameAndWorld) {
   const WorldCollectionContent& worlds = WorldCollectionContent::Load("Overworld/Worlds/Overworld");
   const WorldContent& marches = worlds.Worlds.front();
-  auto person = [](const char* lines, const char* answers) {
-    return nlohmann::json::parse(std::string(R"([{"Name": "Ruth", "Unit": "u.png", "Portrait": "p.png", "At": [0, 0], "Lines": )") +
-                                 lines + R"(, "Answers": )" + answers + "}]");
+  const char* colours = R"("Colours": [[0.5, 0.2, 0.1], [0.9, 0.7, 0.5]])";
+  auto person = [&colours](const char* lines, const char* answers) {
+    return nlohmann::json::parse(std::string(R"([{"Name": "Ruth", "Unit": "u.png", "Portrait": "p.png", "At": [0, 0], )") + colours +
+                                 R"(, "Lines": )" + lines + R"(, "Answers": )" + answers + "}]");
   };
   const char* two = R"(["a", "b"])";
   const char* one = R"([{"Puzzle": "01_01_01", "Text": "t"}])";
@@ -164,6 +192,7 @@ TEST(OverworldPeopleContent, BrokenEntriesAreRefusedWithTheirNameAndWorld) {
     const char* lines;
     const char* answers;
     const char* says;
+    const char* colours = nullptr;  // the figure's colours, when not the good ones
   } cases[] = {
       {"one line", R"(["a"])", one, "two to four lines"},
       {"five lines", R"(["a", "b", "c", "d", "e"])", one, "two to four lines"},
@@ -176,8 +205,14 @@ TEST(OverworldPeopleContent, BrokenEntriesAreRefusedWithTheirNameAndWorld) {
       {"another world's puzzle", two, R"([{"Puzzle": "02_01_01", "Text": "t"}])", "\"02_01_01\", which is no puzzle"},
       {"a lock of another world", two, R"([{"Puzzle": "01_01_02", "SolveToUnlock": "00_01_01", "Text": "t"}])",
        "\"00_01_01\""},
+      {"no colours", two, one, "needs \"Colours\"", R"("Shade": 1)"},
+      {"one colour", two, one, "needs \"Colours\"", R"("Colours": [[0.5, 0.2, 0.1]])"},
+      {"a colour of two numbers", two, one, "needs \"Colours\"", R"("Colours": [[0.5, 0.2], [0.9, 0.7, 0.5]])"},
+      {"a colour by name", two, one, "needs \"Colours\"", R"("Colours": ["red", "pink"])"},
   };
+  const char* good = colours;
   for (const Case& c : cases) {
+    colours = c.colours ? c.colours : good;
     try {
       overworld_scene::ReadCharacters(person(c.lines, c.answers), marches);
       ADD_FAILURE() << c.what << " was accepted";

@@ -6,6 +6,7 @@
 #include "e2e/OverworldWorld.h"
 #include "engine/StockfishDemo.h"
 #include "platform/render/Screen.h"
+#include "scenes/overworld/LeaveMapLabel.h"
 
 namespace rb::testing {
 namespace {
@@ -40,7 +41,9 @@ TEST_F(OverworldInterface, TheTitleOpensTheOptionsAndComesBackInTheLanguageChose
   EXPECT_EQ(label("ModePuzzles"), Localization::Translate("ModePuzzles"));
   EXPECT_NE(label("ModePuzzles"), "Puzzles") << "still English";
   // So do the panels not shown at the switch.
-  EXPECT_EQ(label("Leave map"), Localization::Translate("LeaveMap"));
+  // (A fresh store's title stands over the tutorial, where the leave button says where it leads.)
+  EXPECT_EQ(label("Leave map"),
+            Localization::Translate(overworld_scene::LeaveMapLabel::KeyFor(PlayerOptions::ChosenGameModeOverworld())));
   EXPECT_EQ(label("Title button"), Localization::Translate("TitleScreen"));
   EXPECT_EQ(Named<Text>("Credits text")->text, Localization::Translate("CreditsText"));
   Shot("title-German.png");

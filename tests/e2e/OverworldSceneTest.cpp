@@ -84,8 +84,23 @@ TEST_F(OverworldWorld, AWanderingFigureFadesWhileItStandsOnAFocusedMapsGridAndCo
   EXPECT_EQ(way->body->GetColor().a, 1.0f) << "back once the grid is gone";
 }
 
+TEST_F(OverworldWorld, AVillageOpensItsMapLikeTheFlagButNotWhileTheMapIsLocked) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  auto village = [&](const std::string& map) { return MapOf(map)->transform()->Find("Village")->Position(); };
+  input.TapWorld(village("Old Bridge"));
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "OverworldState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
+  input.TapWorld(village("Millbrook"));
+  driver.RunFor(1.6);
+  EXPECT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook"));
+}
+
 TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAndOpensTheNextButton) {
   if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
+  ScopedLogCapture log(LogLevel::Warning);
   Press("ModePuzzles");
   driver.RunFor(0.5);
   TapFlag("Millbrook");
@@ -128,6 +143,7 @@ TEST_F(OverworldWorld, TheFirstPuzzleIsSolvedByTappingItsLineAgainstTheEngineAnd
   EXPECT_EQ(StateName(), "PuzzleSelectionState");
   EXPECT_TRUE(grid->Buttons()[1]->IsUnlocked) << "the second puzzle opens once the first is solved";
   EXPECT_FALSE(grid->Buttons()[2]->IsUnlocked);
+  EXPECT_EQ(log.Count("plays nothing"), 0) << "the mated side's search is no missed turn";
 }
 
 TEST_F(OverworldWorld, SolvingSixPuzzlesCountsStarsAndPointsAndOpensTheSecondMapWhenTheMapIsLeft) {
@@ -303,6 +319,10 @@ TEST(OverworldSceneContentTest, BrokenEntriesAreRefusedNamingWhatIsWrong) {
        "figure 1 of \"Snow\": \"Speed\" must be a number above 0"},
       {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 1, "Pause": [3, 2], "Area": [[0, 0], [1, 1]]}]}})",
        "\"Pause\" must be [shortest, longest] seconds"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 1, "Pause": [1, 2], "Area": [[0, 0], [1, 1]], "Colours": [[1, 0, 0]]}]}})",
+       "\"Colours\" must be two colours"},
+      {R"({"Name": "X", "Collection": "C", "Music": "M", "Figures": {"Snow": [{"Frames": "f", "Speed": 1, "Pause": [1, 2], "Area": [[0, 0], [1, 1]], "Colours": ["red", "pink"]}]}})",
+       "\"Colours\" must be two colours"},
       {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"To": "Frontier", "World": "W", "Marker": [0, 0], "Pages": []}})",
        "\"Pages\" must be a list of at least one localization key"},
       {R"({"Name": "X", "Collection": "C", "Music": "M", "Travel": {"World": "W", "Marker": [0, 0], "Pages": ["a"]}})",

@@ -41,6 +41,15 @@ struct TutorialWorld : OverworldWorld {
     input.Tap(c->GetComponent<RectTransform>()->ScreenRect().Center());
     driver.Step();
   }
+  // The map's leave button, whose label must fit it.
+  std::string LeaveLabel() {
+    Text* label = Named<Button>("Leave map")->GetComponentInChildren<Text>(true);
+    Rect box = label->Rect()->CanvasRect();
+    Vec2 need = label->PreferredSize(1, box.width);
+    EXPECT_LE(need.x, box.width + 1) << "\"" << label->text << "\" is wider than its button";
+    EXPECT_LE(need.y, box.height + 1) << "\"" << label->text << "\" is taller than its button";
+    return label->text;
+  }
   void CloseTheVideo() { PressButton(TutorialScreen()->_holder->transform()->Find("Close")->gameObject()->GetComponent<Button>()); }
   DialogManager* Mentor(const std::string& name) { return Named<DialogManager>("Character " + name); }
   VirtualCamera* Camera(const std::string& name) { return Named<VirtualCamera>(name); }
@@ -83,6 +92,7 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   ShotOf("first-visit-video.png");
   CloseTheVideo();
   EXPECT_FALSE(TutorialScreen()->IsShowing());
+  EXPECT_EQ(LeaveLabel(), "To the worlds") << "here the button leads out of the tutorial";
 
   // Delfador's first lesson: castling, with its video, played on the training room's board.
   DialogManager* delfador = Mentor("Delfador");
@@ -99,7 +109,24 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   PressButton(delfador->AnswerButtons()[0].get());
   driver.RunFor(0.5);
   EXPECT_EQ(VideoShown(), "castling.en");
-  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("Video.Castling"));
+  EXPECT_EQ(TutorialScreen()->_textBox->text, Localization::Translate("LessonTask.Castling"));
+  {
+    // Every lesson's task fits the line under the video, in both languages.
+    Text* line = TutorialScreen()->_textBox.get();
+    const std::string shown = line->text;
+    const Rect box = line->Rect()->CanvasRect();
+    for (const char* language : {"German", "English"}) {
+      Localization::SetLanguage(language);
+      for (const char* key : {"LessonTask.FirstMoves", "LessonTask.Capture", "LessonTask.Castling", "LessonTask.EnPassant",
+                              "LessonTask.Promotion", "LessonTask.Check", "LessonTask.Mate", "Tutorial.FirstVisit"}) {
+        line->text = Localization::Translate(key);
+        const Vec2 need = line->PreferredSize(1, box.width);
+        EXPECT_LE(need.x, box.width + 1) << language << " " << key;
+        EXPECT_LE(need.y, box.height + 1) << language << " " << key;
+      }
+    }
+    line->text = shown;
+  }
   ASSERT_EQ(StateName(), "IngameState");
   EXPECT_EQ(VirtualCamera::Live(), Camera("Training room camera"));
   EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "00_01_03");
@@ -109,7 +136,13 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   ASSERT_TRUE(gm && gm->GetBoard());
   EXPECT_EQ(gm->GetBoard()->transform()->Position(), Named<Transform>("Training board")->Position());
   ShotOf("lesson-video.png");
+  // The computer's first move (a7a6) waits for the video to be closed, or the player would miss it.
+  driver.RunFor(3.0);
+  ASSERT_NE(GameManager::ActivePlayer(), nullptr);
+  EXPECT_FALSE(GameManager::ActivePlayer()->IsHuman()) << "the opening move was played under the video";
   CloseTheVideo();
+  driver.RunFor(0.3);
+  EXPECT_FALSE(GameManager::ActivePlayer()->IsHuman()) << "a moment to look at the board first";
 
   ASSERT_TRUE(RunWithEngineUntil([] { return GameManager::ActivePlayer() && GameManager::ActivePlayer()->IsHuman(); }, 10));
   driver.RunFor(0.3);
@@ -131,6 +164,12 @@ TEST_F(TutorialWorld, AFreshPlayerWalksIntoTheTutorialWinsALessonAndALaterStartO
   EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Green Marches");
   EXPECT_EQ(VirtualCamera::Live(), Camera("Overview camera"));
   EXPECT_EQ(PlayerOptions::Difficulty(), levelBefore) << "the player's level is back";
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  ASSERT_EQ(StateName(), "PuzzleSelectionState");
+  EXPECT_EQ(LeaveLabel(), "Leave map") << "on a world's map";
+  Press("Leave map");
+  driver.RunFor(1.6);
   ShotOf("back-in-the-overworld.png");
 
   // A later start with the same store: the logo opens the world scene played last, and the
@@ -156,6 +195,7 @@ TEST_F(TutorialWorld, TheLessonsFollowTheLanguage) {
   Press("ModeTutorial");
   driver.RunFor(1.0);
   EXPECT_EQ(VideoShown(), "") << "the first visit was done before";
+  EXPECT_EQ(LeaveLabel(), "Zu den Welten");
   DialogManager* lisar = Mentor("Li'sar");
   ASSERT_NE(lisar, nullptr);
   input.TapWorld(lisar->transform()->Position());

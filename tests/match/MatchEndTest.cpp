@@ -8,9 +8,13 @@
 #include "match/MatchWorld.h"
 #include "menus/IngameMenu.h"
 #include "platform/i18n/Localization.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Graphic.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
 #include "positions/StartpositionCollection.h"
+#include "positions/catalogue/Puzzle.h"
+#include "settings/GameModes.h"
+#include "settings/PlayerOptions.h"
 #include "rules/CoordinateNotation.h"
 
 namespace rb::testing {
@@ -305,6 +309,17 @@ TEST(GameOverTextsTest, EveryWayAMatchEndsInBothLanguages) {
   Localization::SetLanguage("English");
   bo->SetIsHuman(false);
   EXPECT_EQ(IngameMenu::TextsFor(bo, ada, R::Checkmate).headline, "Victory!");
+  // A tutorial lesson (a set-up, not a puzzle) won when its moves are played says so.
+  ScopedPreferenceStore store;
+  Puzzle lesson;
+  lesson.IsPuzzle = false;
+  PlayerOptions::SetChosenPuzzle(&lesson);
+  PlayerOptions::SetChosenGameMode(GameModes::Puzzle);
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Tutorial);
+  EXPECT_EQ(IngameMenu::TextsFor(bo, ada, R::RoundLimit).reason, "The lesson is done: well played.");
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
+  EXPECT_EQ(IngameMenu::TextsFor(bo, ada, R::RoundLimit).reason, "The rounds are used up.") << "not on a world's map";
+  PlayerOptions::SetChosenPuzzle(nullptr);
   Localization::SetLanguage("English");
 }
 

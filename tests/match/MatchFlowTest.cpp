@@ -247,6 +247,30 @@ TEST_F(MatchFlow, ClearGameRemovesPlayersBoardAndCharacters) {
   GameManager::RoundSwitched.Raise();  // nobody of the old match answers any more
 }
 
+// A video over the board (shown before the set-up, or in its frame) holds the line's first
+// move until it is closed; a match cleared meanwhile takes its held move with it.
+TEST_F(MatchFlow, TheOpeningMoveWaitsUntilTheBoardIsUncovered) {
+  GameManagerData::BoardIsCovered = true;
+  Start(kStartFen, GameModes::LocalMultiplayer, KnightStyle::Spell, "e2e4 e7e5");
+  driver.RunFor(3.0);
+  EXPECT_TRUE(journal.moves.empty()) << "played under the video";
+  gm->ClearGame();
+  driver.Step();
+  GameManagerData::BoardIsCovered = false;
+  gm->InitGameManager();
+  GameManagerData::BoardIsCovered = true;  // the video comes up with the set-up
+  driver.RunFor(3.0);
+  EXPECT_TRUE(journal.moves.empty()) << "played under the video";
+  GameManagerData::BoardIsCovered = false;
+  driver.RunFor(0.3);
+  EXPECT_TRUE(journal.moves.empty()) << "a moment to look at the board first";
+  ASSERT_TRUE(FinishTurn());
+  Settle();
+  ASSERT_EQ(journal.moves.size(), 1u) << "once, on the new board";
+  EXPECT_EQ(journal.moves[0].from, Sq("e2"));
+  EXPECT_EQ(journal.moves[0].to, Sq("e4"));
+}
+
 TEST_F(MatchFlow, AMissingRecordStopsTheSetUpWithAnError) {
   ScopedLogCapture capture;
   PlayerOptions::SetChosenPuzzle(nullptr);

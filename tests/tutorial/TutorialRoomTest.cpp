@@ -12,6 +12,8 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TeamMarkers.h"
 #include "support/TestSupport.h"
 
 namespace rb {
@@ -85,6 +87,17 @@ TEST_F(TutorialRoomFixture, AMentorTalksThenAnswersWithAVideoOnTheTutorialScreen
   Shot("tutorial-screen-video.png");
   Press(driver.runtime().FindObjectByName("Close"));
   EXPECT_FALSE(screen->IsShowing());
+}
+
+// The mentors' art marks sashes and plumes in magenta; each wears its own colours.
+TEST_F(TutorialRoomFixture, TheMentorsWearTheirColoursInsteadOfTheArtsMagenta) {
+  Open();
+  for (const char* name : {"Delfador", "Lisar"}) {
+    auto* figure = Mentor(name)->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(figure && figure->GetSprite()) << name;
+    EXPECT_GT(testing::MarkerPixels(*figure->GetSprite()->texture), 0) << name << ": the art has markers";
+    EXPECT_EQ(testing::MarkerPixels(*figure->EffectiveTexture()), 0) << name;
+  }
 }
 
 TEST_F(TutorialRoomFixture, TheRoomGreetsForItsSoundAndOneSecondThenKeepsItsHint) {

@@ -84,9 +84,12 @@ void BuildPlace(Transform* root, const nlohmann::json& place) {
   };
   strip("Road to the crossing", {cross.x, (start.y + cross.y) / 2}, {w, cross.y - start.y + w / 2});
   strip("Road of the two ways", {(left + right) / 2, cross.y}, {right - left, w});
-  for (const auto& prop : place.at("props"))
-    MakePicture(root, "Prop", ArtLibrary::Get().LoadSprite(prop.at("art").get<std::string>()), VecOf(prop.at("at")),
-                prop.at("scale").get<float>(), "Characters");
+  for (const auto& prop : place.at("props")) {
+    SpriteRenderer* r = MakePicture(root, "Prop", ArtLibrary::Get().LoadSprite(prop.at("art").get<std::string>()),
+                                    VecOf(prop.at("at")), prop.at("scale").get<float>(), "Characters");
+    if (prop.contains("teamColour"))  // art with magenta markers (the quintain's shield)
+      r->SetMaterial(Material::TeamColour("Prop", ColorOf(prop.at("teamColour")), ColorOf(prop.at("teamHighlight"))));
+  }
 }
 
 CrossroadsWalker* BuildWalker(Transform* root, const nlohmann::json& place) {

@@ -8,6 +8,8 @@
 #include "platform/input/Physics2D.h"
 #include "scenes/choosedirection/CrossroadsWalker.h"
 #include "scenes/overworld/TutorialWorld.h"
+#include "settings/GameModes.h"
+#include "settings/PlayerOptions.h"
 
 namespace rb::choosedirection {
 
@@ -38,6 +40,10 @@ class DirectionWay : public Behaviour, public PointerHandler {
     if (destination.empty()) return;
     opened_ = true;
     if (intoTheTutorial && destination == "Overworld") overworld_scene::TutorialArrival::RequestOnNextLoad();
+    // The way to the worlds: the title then stands over a world, not over the tutorial's rooms (the mode a
+    // fresh store starts in).
+    if (!intoTheTutorial && PlayerOptions::ChosenGameModeOverworld() == GameModesOverworld::Tutorial)
+      PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
     SceneManager::LoadScene(destination);
   }
 

@@ -1,6 +1,7 @@
 // The people standing on a world who talk and offer its puzzles (data/content/overworld/
 // characters.json): a figure with a click area, a marker light while a puzzle of theirs waits,
 // and a dialogue panel at the bottom of the screen with portrait, name, line and buttons.
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "platform/input/Physics2D.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Light2D.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "positions/catalogue/Puzzle.h"
@@ -44,9 +46,20 @@ Puzzle* PuzzleOf(const WorldContent& world, const std::string& id, const std::st
                      "\", which is no puzzle of that world");
 }
 
+Color ColourOf(const Json& rgb, const std::string& who, const WorldContent& world) {
+  if (!rgb.is_array() || rgb.size() != 3 || !std::all_of(rgb.begin(), rgb.end(), [](const Json& v) { return v.is_number(); }))
+    throw ContentError("characters.json: " + who + " in " + world.OverworldName +
+                       " needs \"Colours\": two colours of three numbers (main, highlight)");
+  return {rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), 1};
+}
+
 CharacterContent ReadCharacter(const Json& who, const WorldContent& world) {
   CharacterContent c;
   c.Name = who.at("Name").get<std::string>();
+  const Json colours = who.value("Colours", Json());
+  const bool pair = colours.is_array() && colours.size() == 2;
+  c.TeamMain = ColourOf(pair ? colours[0] : Json(), c.Name, world);
+  c.TeamHighlight = ColourOf(pair ? colours[1] : Json(), c.Name, world);
   c.Unit = who.at("Unit").get<std::string>();
   c.Portrait = who.at("Portrait").get<std::string>();
   c.At = {who.at("At").at(0).get<float>(), who.at("At").at(1).get<float>()};
@@ -161,6 +174,7 @@ void BuildCharacter(Built& scene, Transform* world, CharacterContent who, bool o
   go->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
     r.SetSprite(ArtLibrary::Get().LoadSprite(who.Unit));
     r.SetSortingOrder(30);
+    r.SetMaterial(Material::TeamColour(who.Name, who.TeamMain, who.TeamHighlight));
   });
   go->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.7f, 0.9f}); });
   auto* click = go->AddComponent<MouseIneractionScript>();

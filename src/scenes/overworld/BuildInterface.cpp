@@ -15,6 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/common/CommonPanels.h"
 #include "scenes/common/PanelKit.h"
+#include "scenes/overworld/LeaveMapLabel.h"
 #include "scenes/overworld/MapNavigation.h"
 #include "scenes/overworld/OverworldBuilders.h"
 #include "scenes/overworld/ShownInMenuStates.h"
@@ -170,7 +171,9 @@ void BuildInterface(Built& scene, OverworldCollectionscript& worlds) {
   BuildOverviewControls(c, worlds);
   auto* nav = c->gameObject()->AddComponent<MapNavigation>([&](MapNavigation& n) { n.gm = scene.gm; });
   MenuPanel close = MakeMenuPanel(c, "Close level", {200, 58}, {0, 1}, {0, 1}, {18, -92}, "ui.panel.translucent");
-  panels::MakeLabelButton(close.content, "Leave map", "LeaveMap", {180, 40}, {0, 0})->OnClick.Add(nav, &MapNavigation::LeaveMap);
+  Button* leave = panels::MakeLabelButton(close.content, "Leave map", "LeaveMap", {180, 40}, {0, 0});
+  leave->OnClick.Add(nav, &MapNavigation::LeaveMap);
+  leave->gameObject()->AddComponent<LeaveMapLabel>();
   p.closeLevel = close.controller;
   // The title stands over the first world scene, where every visit of it begins.
   MenuPanel back = MakeMenuPanel(c, "To the title", {200, 58}, {0, 0}, {0, 0}, {18, 18}, "ui.panel.translucent");

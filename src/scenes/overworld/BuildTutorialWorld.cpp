@@ -19,6 +19,7 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "positions/catalogue/Puzzle.h"
 #include "scenes/common/CommonPanels.h"
@@ -41,6 +42,7 @@ const Json& TutorialContent() {
 }
 
 Vec3 PointOf(const Json& v) { return {v.at(0).get<float>(), v.at(1).get<float>(), 0}; }
+Color ColourOf(const Json& v) { return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), 1}; }
 
 GameObject* Picture(Transform* parent, const std::string& name, const std::string& art, Vec3 at, float scale,
                     float pixelsPerUnit, const char* layer, int order) {
@@ -65,8 +67,11 @@ VirtualCamera* BuildRoom(Transform* world, const std::string& name, const Json& 
   f->GetComponent<SpriteRenderer>()->SetColor({tint.at(0).get<float>(), tint.at(1).get<float>(), tint.at(2).get<float>(), 1});
   for (const Json& prop : room.at("Props")) {
     Vec3 at = PointOf(prop.at("At"));
-    Picture(go->transform(), "Prop", prop.at("Art").get<std::string>(), at, prop.at("Scale").get<float>(), 72, "Default",
-            10 - static_cast<int>(at.y));
+    GameObject* p = Picture(go->transform(), "Prop", prop.at("Art").get<std::string>(), at, prop.at("Scale").get<float>(),
+                            72, "Default", 10 - static_cast<int>(at.y));
+    if (prop.contains("Colours"))  // art with magenta markers (the quintain's shield)
+      p->GetComponent<SpriteRenderer>()->SetMaterial(
+          Material::TeamColour("Prop", ColourOf(prop.at("Colours").at(0)), ColourOf(prop.at("Colours").at(1))));
   }
   const Json& light = room.at("Light");
   GameObject* lamp = GameObject::Create(name + " light", go->transform());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/SmallBehaviours.h"
 #include "overworld/IngameActivation.h"
 #include "overworld/Biom.h"
 #include "overworld/LevelSelector.h"
@@ -16,6 +17,7 @@
 #include "platform/input/Physics2D.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "positions/catalogue/Puzzle.h"
@@ -117,8 +119,9 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
   cam->AddComponent<CameraOrthoScaler>();
   // The village and the name give way to the board when the map is focused.
   Transform* namePlace = go->transform();
+  GameObject* v = nullptr;
   if (auto village = look.Villages.find(content.Biom); village != look.Villages.end()) {
-    GameObject* v = Child(go->transform(), "Village", {-0.6f, -0.2f, 0}, 2.2f);
+    v = Child(go->transform(), "Village", {-0.6f, -0.2f, 0}, 2.2f);
     AddSprite(v, art.LoadSprite(village->second), "Default", 1);
     v->AddComponent<OverworldActivationHandler>();
     namePlace = v->transform();
@@ -136,6 +139,15 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
     l._skirmishSprite = art.LoadSprite("core/images/misc/new-battle.png", 24.0f);
   });
   map->LevelSelector = flag;
+  // Players click the village as often as the flag: it opens the map the same way (once the map is open).
+  if (v) {
+    v->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.8f, 0.8f}); });
+    auto* click = v->AddComponent<MouseIneractionScript>();
+    Ref<LevelSelector> selector = flag->GetComponent<LevelSelector>();
+    click->MouseClickevent.Add(click, [selector] {
+      if (selector && selector->gameObject()->ActiveInHierarchy()) selector->OnPointerClick();
+    });
+  }
   GameObject* lock = Child(go->transform(), "Lock", {0, 0.6f, 0}, 1.6f);
   AddSprite(lock, art.LoadSprite("../images/icons/action/lock_ornate_30.png", 30.0f), "Default", 22);
   map->UnlockCountObject = lock;
@@ -174,9 +186,10 @@ void BuildFigures(Transform* world, const std::vector<WanderingFigureContent>& f
     GameObject* figure = Child(world, fmt::format("Wanderer {}", i), {start.x, start.y, 0});
     GameObject* body = Child(figure->transform(), "Body", {0, 0.3f, 0}, 2.4f);
     auto frames = ArtLibrary::Get().LoadFrames(f.Frames);
-    SpriteRenderer* looks = AddSprite(body, frames.empty() ? nullptr : frames.front(), "Default", 30);
+    SpriteRenderer* look = AddSprite(body, frames.empty() ? nullptr : frames.front(), "Default", 30);
+    if (f.Colours) look->SetMaterial(Material::TeamColour(fmt::format("Wanderer {}", i), f.Colours->first, f.Colours->second));
     figure->AddComponent<FigureMakesWayForGrids>([&](FigureMakesWayForGrids& w) {
-      w.body = looks;
+      w.body = look;
       w.grids = grids;
     });
     body->AddComponent<Animator>([](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Overworld.Figure")); });

@@ -1,5 +1,6 @@
 // One person of data/content/overworld/characters.json, read and checked against its world:
-// two to four lines, one to three answers, every puzzle one of that world's.
+// two to four lines, one to three answers, every puzzle one of that world's, and the two colours
+// its figure wears.
 #pragma once
 
 #include <map>
@@ -17,6 +18,7 @@ namespace rb::overworld_scene {
 struct CharacterContent {
   std::string Name, Unit, Portrait;
   Vec2 At;
+  Color TeamMain, TeamHighlight;  // what the art's magenta markers (sash, plume) become
   DialogScript Dialog;
   std::map<std::string, std::string> Labels;  // puzzle identifier → label key
 };

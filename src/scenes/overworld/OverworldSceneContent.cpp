@@ -13,8 +13,19 @@ Vec2 Point(const nlohmann::json& j, const AssetSource& source, const std::string
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
+// Two colours of three numbers each, [[r, g, b], [r, g, b]].
+std::pair<Color, Color> ColourPair(const nlohmann::json& j, const AssetSource& source, const std::string& where) {
+  auto rgb = [](const nlohmann::json& c) {
+    return c.is_array() && c.size() == 3 && c[0].is_number() && c[1].is_number() && c[2].is_number();
+  };
+  if (!j.is_array() || j.size() != 2 || !rgb(j[0]) || !rgb(j[1]))
+    source.Error(fmt::format("{}: \"Colours\" must be two colours [[r, g, b], [r, g, b]] (main, highlight)", where));
+  auto colour = [](const nlohmann::json& c) { return Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1}; };
+  return {colour(j[0]), colour(j[1])};
+}
+
 WanderingFigureContent ReadFigure(const nlohmann::json& j, const AssetSource& source, const std::string& where) {
-  static const std::set<std::string> known = {"Frames", "Speed", "Pause", "Area"};
+  static const std::set<std::string> known = {"Frames", "Speed", "Pause", "Area", "Colours"};
   if (!j.is_object()) source.Error(fmt::format("{}: a figure is an object", where));
   for (const auto& [key, value] : j.items())
     if (!known.contains(key)) source.Error(fmt::format("{}: unknown field \"{}\"", where, key));
@@ -34,6 +45,7 @@ WanderingFigureContent ReadFigure(const nlohmann::json& j, const AssetSource& so
     source.Error(fmt::format("{}: \"Area\" must be two corners [[x, y], [x, y]]", where));
   f.AreaMin = Point(j["Area"][0], source, where);
   f.AreaMax = Point(j["Area"][1], source, where);
+  if (j.contains("Colours")) f.Colours = ColourPair(j["Colours"], source, where);
   return f;
 }
 

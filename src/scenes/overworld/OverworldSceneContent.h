@@ -5,7 +5,8 @@
 //   {"Name": "Overworld", "Collection": "Overworld/Worlds/Overworld", "Music": "Overworld/Music/Overworld",
 //    "Villages": {"Grassland": "core/images/terrain/village/human-tile.png"},
 //    "Figures": {"Grassland": [{"Frames": "core/images/units/human-peasants/peasant-idle-{1..7}.png",
-//                               "Speed": 0.9, "Pause": [2, 6], "Area": [[-18, -9], [18, -3]]}]},
+//                               "Speed": 0.9, "Pause": [2, 6], "Area": [[-18, -9], [18, -3]],
+//                               "Colours": [[0.58, 0.31, 0.15], [0.88, 0.68, 0.45]]}]},
 //    "Travel": {"To": "Frontier", "World": "Green Marches", "After": "01_05_09", "Marker": [18, -7.5],
 //               "Pages": ["TravelFrontier1", "TravelFrontier2", "TravelFrontier3"]}}
 #pragma once
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/Resources.h"
@@ -25,6 +27,8 @@ struct WanderingFigureContent {
   float Speed = 1;        // scene units a second along each axis
   float PauseMin = 1, PauseMax = 3;
   Vec2 AreaMin, AreaMax;  // the box its posts span
+  // What the art's magenta markers become (main, highlight); art without markers needs none.
+  std::optional<std::pair<Color, Color>> Colours;
 };
 
 // The way to another world scene: a signpost in one world that opens the change-world dialog

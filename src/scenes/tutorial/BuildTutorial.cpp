@@ -15,6 +15,7 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -118,6 +119,11 @@ MentorPanel BuildPanel(Transform* canvas, const Json& mentor) {
 void BuildMentor(Transform* root, Transform* canvas, const Json& room, const Json& mentor) {
   SpriteRenderer* figure = Picture(root, mentor.at("name").get<std::string>(), mentor.at("unit").get<std::string>(),
                                    VecOf(mentor.at("at")), mentor.at("scale").get<float>());
+  // The art's magenta markers (sash, plume) become the mentor's own colours.
+  if (const auto c = mentor.find("colours"); c != mentor.end()) {
+    auto rgb = [](const Json& v) { return Color{v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), 1}; };
+    figure->SetMaterial(Material::TeamColour(mentor.at("name").get<std::string>(), rgb(c->at(0)), rgb(c->at(1))));
+  }
   GameObject* go = figure->gameObject();
   go->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({0.8f, 0.9f}); });
   auto* click = go->AddComponent<MouseIneractionScript>();
