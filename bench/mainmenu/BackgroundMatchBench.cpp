@@ -14,9 +14,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -59,6 +61,31 @@ double ResidentMiB() {
   long size = 0, resident = 0;
   statm >> size >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the heap holds for the game (in use) and what it keeps from the system, and how many
+// malloc arenas the threads made.
+struct HeapFigures {
+  double inUseMiB = 0, heldMiB = 0;
+  int arenas = 0;
+};
+
+HeapFigures Heap() {
+  const struct mallinfo2 info = mallinfo2();
+  HeapFigures f;
+  f.inUseMiB = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+  f.heldMiB = static_cast<double>(info.arena + info.hblkhd) / (1024.0 * 1024.0);
+  char* text = nullptr;
+  std::size_t size = 0;
+  if (FILE* out = open_memstream(&text, &size)) {
+    malloc_info(0, out);
+    std::fclose(out);
+    for (std::string_view rest(text, size); (rest = rest.substr(std::min(rest.size(), rest.find("<heap nr=")))).size();
+         rest.remove_prefix(1))
+      ++f.arenas;
+    std::free(text);
+  }
+  return f;
 }
 
 int WordCount(const std::string& s) {
@@ -170,7 +197,7 @@ int main(int argc, char** argv) {
   int plyTotal = 0;
   auto matchStart = Clock::now();
   auto lastFrame = Clock::now();
-  fmt::print("match  plies  end            seconds  refused  lost turns  stalls  RSS MiB  map\n");
+  fmt::print("match  plies  end            seconds  refused  lost turns  stalls  RSS MiB  heap used  held  arenas  map\n");
   // One frame as the game would run it; false when the match took too long.
   auto frame = [&] {
     if (Clock::now() - matchStart > std::chrono::duration<double>(matchTimeout)) {
@@ -216,11 +243,13 @@ int main(int argc, char** argv) {
     const double rss = ResidentMiB();
     if (ended == 2) rssAfter2 = rss;
     rssAfterLast = rss;
+    const HeapFigures heap = Heap();
     const double seconds = std::chrono::duration<double>(Clock::now() - matchStart).count();
     rb::GameObject* map = loader->_actualChosenMap.get();
-    fmt::print("{:5}  {:5}  {:<13}  {:7.1f}  {:7}  {:10}  {:6}  {:7.1f}  {}{}\n", ended, plies,
+    fmt::print("{:5}  {:5}  {:<13}  {:7.1f}  {:7}  {:10}  {:6}  {:7.1f}  {:9.1f}  {:4.1f}  {:6}  {}{}\n", ended, plies,
                ReasonName(rb::GameManagerData::EndReason), seconds, counts.refused.load(), counts.lostTurns.load(),
-               counts.stalls.load(), rss, map ? map->name() : std::string("-"), inStep);
+               counts.stalls.load(), rss, heap.inUseMiB, heap.heldMiB, heap.arenas, map ? map->name() : std::string("-"),
+               inStep);
     std::fflush(stdout);
     matchStart = Clock::now();
     if (ended == matches) break;

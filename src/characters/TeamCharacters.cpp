@@ -215,6 +215,9 @@ Template CharacterTemplate(const json& piece, const std::string& kind, PieceColl
   if (recipe->moveSpeed <= 0) at.Fail("\"MoveSpeed\" must be positive");
   recipe->body = {Pair(piece, "offset", {0, 0.12f}, at), Number(piece, "scale", 1.0f, at)};
   recipe->sounds = SoundTable(piece, at);
+  for (const SoundEffect& effect : recipe->sounds)
+    if (effect.SoundClip && std::find(team.Sounds.begin(), team.Sounds.end(), effect.SoundClip) == team.Sounds.end())
+      team.Sounds.push_back(effect.SoundClip);
   recipe->light = team.LightMaterial;
   recipe->dark = team.DarkMaterial;
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Resources.h"
 #include "platform/core/Template.h"
@@ -18,6 +19,8 @@
 #include "rules/ChessTypes.h"
 
 namespace rb {
+
+class AudioClip;
 
 class PieceCollection : public DataAsset {
  public:
@@ -34,6 +37,8 @@ class PieceCollection : public DataAsset {
   std::string Icon;
   MaterialPtr LightMaterial, DarkMaterial;
   std::map<PieceTypes, std::shared_ptr<Sprite>> Portraits;
+  // Every sound its characters play, once each: a scene can prepare them before a match.
+  std::vector<std::shared_ptr<AudioClip>> Sounds;
 
   // Rebuilds Characters from the templates.
   void InitCharacters();

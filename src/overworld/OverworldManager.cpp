@@ -7,6 +7,7 @@
 #include "overworld/Biom.h"
 #include "overworld/LevelSelector.h"
 #include "overworld/Map.h"
+#include "overworld/PuzzleDifficulty.h"
 #include "overworld/PuzzleSelectionManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,7 @@ void OverworldManager::ResetForNewProcess() {
   _gameManager.reset();
   _menuStateHandler.reset();
   _instance.reset();
+  PuzzleDifficulty::ResetForNewProcess();
 }
 
 bool OverworldManager::IsUnlocked() const { return PlayerOptions::CollectedUnlockPoints() >= UnlockCount; }
@@ -67,6 +69,7 @@ void OverworldManager::Start() {
 }
 
 void OverworldManager::OnDestroy() {
+  PuzzleDifficulty::Leave();
   LevelSelector::LevelSelected.Remove(this, &OverworldManager::CenterBoard);
   LevelSelector::LevelSelected.Remove(this, &OverworldManager::ZoomToLevel);
   LevelSelector::LevelDeSelected.Remove(this, &OverworldManager::CheckForUnlockedLevel);

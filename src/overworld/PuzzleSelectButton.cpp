@@ -3,6 +3,7 @@
 #include "match/PieceCollection.h"
 #include "characters/TeamContent.h"
 #include "overworld/OverworldManager.h"
+#include "overworld/PuzzleDifficulty.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
@@ -43,7 +44,11 @@ void StartRecord(Puzzle& puzzle) {
   PlayerOptions::SetChosenTeamP2(TeamOf(puzzle.PiecesP2, puzzle.PiecesP2Name));
   PlayerOptions::SetMaxRounds(puzzle.MaxRounds());
   PlayerOptions::SetPlayerWinsAfterRoundsEnd(puzzle.PlayerShouldWinAfterRounds);
-  PlayerOptions::SetDifficulty(puzzle.IsPuzzle ? 100 : PlayerOptions::Difficulty());
+  // A puzzle plays at full strength; any other record at the player's own level.
+  if (puzzle.IsPuzzle)
+    PuzzleDifficulty::PlayPuzzle();
+  else
+    PuzzleDifficulty::Leave();
   SetGameModeForRecord(puzzle.IsPuzzle);
   OverworldManager::StartPuzzle();
 }

@@ -9,6 +9,7 @@
 
 #include "e2e/OverworldWorld.h"
 #include "engine/StockfishDemo.h"
+#include "scenes/overworld/FigureMakesWayForGrids.h"
 #include "scenes/overworld/OverworldSceneContent.h"
 
 namespace rb::testing {
@@ -40,11 +41,47 @@ TEST_F(OverworldWorld, FocusingAMapBlendsToItsCloseUpAndShowsItsGridOfNine) {
   ASSERT_EQ(grid->Buttons().size(), 9u);
   EXPECT_TRUE(grid->Buttons()[0]->IsUnlocked);
   EXPECT_FALSE(grid->Buttons()[1]->IsUnlocked);
+  // Nothing of the landscape (wandering figures, people, their markers) is drawn over the grid.
+  Transform* gridRoot = grid->transform()->Parent()->Parent();
+  Transform* world = WorldObject("Green Marches")->transform();
+  int lastOfLandscape = -1, firstOfGrid = -1, index = 0;
+  std::string drawnLast;
+  for (Renderer2D* r : SceneRenderer::DrawOrder()) {
+    if (r->transform()->IsChildOf(gridRoot)) {
+      if (firstOfGrid < 0) firstOfGrid = index;
+    } else if (r->transform()->IsChildOf(world)) {
+      lastOfLandscape = index;
+      drawnLast = r->gameObject()->name();
+    }
+    ++index;
+  }
+  ASSERT_GE(firstOfGrid, 0);
+  EXPECT_LT(lastOfLandscape, firstOfGrid) << drawnLast << " is drawn over the grid";
   Shot("map-focused.png");
   Press("Leave map");
   driver.RunFor(1.6);
   EXPECT_EQ(StateName(), "OverworldState");
   EXPECT_EQ(PlayerOptions::ChosenMap(), nullptr);
+}
+
+TEST_F(OverworldWorld, AWanderingFigureFadesWhileItStandsOnAFocusedMapsGridAndComesBackAfterwards) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  GameObject* wanderer = driver.runtime().FindObjectByName("Wanderer 1");
+  ASSERT_NE(wanderer, nullptr);
+  auto* way = wanderer->GetComponent<overworld_scene::FigureMakesWayForGrids>();
+  ASSERT_NE(way, nullptr);
+  ASSERT_TRUE(way->body);
+  EXPECT_FALSE(way->OverAGrid()) << "no grid in the overview";
+  TapFlag("Millbrook");
+  driver.RunFor(1.6);
+  wanderer->transform()->SetPosition(GridOf("Millbrook")->transform()->Position());
+  driver.RunFor(0.3);
+  EXPECT_TRUE(way->OverAGrid());
+  EXPECT_EQ(way->body->GetColor().a, 0.0f) << "faded out on the grid";
+  Press("Leave map");
+  driver.RunFor(1.6);
+  EXPECT_EQ(way->body->GetColor().a, 1.0f) << "back once the grid is gone";
 }
 
 TEST_F(OverworldWorld, AVillageOpensItsMapLikeTheFlagButNotWhileTheMapIsLocked) {

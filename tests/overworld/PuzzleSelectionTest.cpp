@@ -204,6 +204,49 @@ TEST_F(PuzzleStart, PressingAnUnlockedButtonSetsUpTheRecordAndStartsTheMatchOnTh
   EXPECT_EQ(MenuStateHandler::CurrentState(), &inGame);
 }
 
+// A puzzle is defended at full strength, but the player's own level (the set-up screen's and
+// "Vs AI"'s) must come back: it used to stay at 100 for good.
+TEST_F(PuzzleStart, APuzzlePlaysAtFullStrengthAndThePlayersOwnLevelComesBackAfterwards) {
+  Puzzle* p = Playable("01_01_01", 4);
+  Puzzle* q = Playable("01_01_02", 4);
+  Puzzle* match = Playable("01_01_match", 0);
+  match->IsPuzzle = false;
+  for (Puzzle* r : {p, q, match}) r->FEN = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";  // two bare kings would end at once
+  PlayerOptions::SetDifficulty(37);
+  PlayerOptions::SetChosenGameModeOverworld(GameModesOverworld::Puzzle);
+  WorldParts w = MakeWorld("Green", 0, {{0, {p, q}}});
+  driver.Step();
+  w.maps[0].flag->SelectLevel();
+  StartRecord(*p);
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100);
+  EndMatch(Side(false));
+  EXPECT_EQ(PlayerOptions::Difficulty(), 37) << "the puzzle match is over";
+
+  gm->RetryGame();
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100) << "a retry of the puzzle is defended at full strength again";
+  for (int i = 0; i < 120; ++i) driver.Step();
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100);
+
+  StartRecord(*q);  // the next puzzle while one is still on: the kept level stays the player's
+  EXPECT_EQ(PlayerOptions::Difficulty(), 100);
+  LevelSelector::LevelDeSelected.Raise();
+  EXPECT_EQ(PlayerOptions::Difficulty(), 37) << "the map was left during a puzzle";
+  EndMatch(Side(false));
+  EXPECT_EQ(PlayerOptions::Difficulty(), 37);
+
+  StartRecord(*p);
+  StartRecord(*match);
+  EXPECT_EQ(PlayerOptions::Difficulty(), 37) << "a match against the computer plays at the player's level";
+  PlayerOptions::SetDifficulty(55);  // chosen on the map's set-up
+  EndMatch(Side(false));
+  EXPECT_EQ(PlayerOptions::Difficulty(), 55) << "nothing kept: a chosen level stays";
+
+  StartRecord(*p);
+  Destroy(w.world->gameObject());  // the world scene goes during a puzzle
+  driver.Step();
+  EXPECT_EQ(PlayerOptions::Difficulty(), 55);
+}
+
 TEST_F(PuzzleStart, ADialogueOptionAnnouncesItsVideoThenItsStartAndStartsWithoutALockTest) {
   Puzzle* gate = Record("00_01_09");
   Puzzle* p = Playable("00_01_01", 2);

@@ -757,4 +757,10 @@ void Voice::Pump() {
 }
 
 }  // namespace detail
+
+void AudioEngine::Prepare(const AudioClip& clip) {
+  EnsureOpen();
+  if (!clip.IsStreaming() && clip.Frames() > 0) detail::BufferFor(clip);
+}
+
 }  // namespace rb

@@ -18,6 +18,8 @@
 
 namespace rb {
 
+class AudioClip;
+
 enum class AudioOutput { Closed, Device, Null, Offline };
 
 const char* ToString(AudioOutput output);
@@ -49,6 +51,11 @@ class AudioEngine {
   // A gain on the whole mix, 0..1.
   static void SetMasterVolume(float volume);
   static float MasterVolume();
+
+  // Reads an in-memory clip and hands it to the mixer now (opening the output if none is
+  // open), as its first play would: a scene that knows its sounds prepares them up front, so
+  // no play later decodes a file or grows the memory. Streamed clips need nothing.
+  static void Prepare(const AudioClip& clip);
 
   // Voices (one per playing clip or one-shot) that hold a mixer channel right now.
   static int VoiceCount();

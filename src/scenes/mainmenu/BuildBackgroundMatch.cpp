@@ -12,6 +12,8 @@
 #include "match/Player.h"
 #include "overworld/Map.h"
 #include "overworld/WorldContent.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "positions/catalogue/Puzzle.h"
@@ -70,16 +72,24 @@ Template MapTemplate(const WorldContent& world, const MapContent& m, const Backg
   });
 }
 
+// A team's sounds are read and handed to the mixer now: a match does not decode them the
+// first time a character of that team attacks, and the menu's memory does not grow with them.
+void PrepareSounds(const PieceCollection* team) {
+  if (!team) return;
+  for (const auto& clip : team->Sounds)
+    if (clip) AudioEngine::Prepare(*clip);
+}
+
 // Every map of every world, filed under its biome (cleared first: the menu may be built again).
 void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, const BackgroundLook& look) {
   for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
   for (const WorldContent* world : worlds.All()) {
-    // Every landscape and every team (with all its pictures) is read now, not when a match first
-    // stands on it: no pause between matches, and the menu's memory stays as it is from the
-    // first match on.
+    // Every landscape and every team (with all its pictures and sounds) is read now, not when a
+    // match first stands on it: no pause between matches, and the menu's memory stays as it is
+    // from the first match on.
     ArtLibrary::Get().LoadTexture(world->BiomAsset->Landscape);
-    teams::FindTeam(world->TeamP1);
-    teams::FindTeam(world->TeamP2);
+    PrepareSounds(teams::FindTeam(world->TeamP1));
+    PrepareSounds(teams::FindTeam(world->TeamP2));
     Biom* biom = world->BiomAsset;
     if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
     for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, look));
@@ -106,6 +116,7 @@ BackgroundGameLoader* BuildBackgroundMatch(GameObject& root, const nlohmann::jso
   const std::string teamName = c.at("team").get<std::string>();
   PieceCollection* team = teams::FindTeam(teamName);
   if (!team) throw std::runtime_error("mainmenu.json: the background match's team \"" + teamName + "\" does not exist");
+  PrepareSounds(team);
   BackgroundLook look;
   look.brightness = 1.0f - c.value("dim", 0.0f);
   look.scale = c.value("landscapeScale", 1.0f);

@@ -25,11 +25,16 @@
 #include "scenes/overworld/OverworldSceneContent.h"
 #include "scenes/overworld/LockedWorldVeil.h"
 #include "scenes/overworld/WorldAnchoredLabel.h"
+#include "scenes/overworld/FigureMakesWayForGrids.h"
 #include "scenes/overworld/FlagSolvedCount.h"
 #include "settings/display/CameraOrthoScaler.h"
 
 namespace rb::overworld_scene {
 namespace {
+
+// A focused map's grid is interface: drawn over everything of the landscape (figures, people
+// and their markers), whatever order those take.
+constexpr const char* kGridLayer = "Foreground";
 
 SpriteRenderer* AddSprite(GameObject* go, std::shared_ptr<Sprite> sprite, const char* layer, int order) {
   return go->AddComponent<SpriteRenderer>([&](SpriteRenderer& r) {
@@ -51,7 +56,7 @@ Template PuzzleButtonTemplate(Puzzle* own = nullptr) {
   return Template("Puzzle button", [own](GameObject& go) {
     ArtLibrary& art = ArtLibrary::Get();
     go.transform()->SetLocalScale({2.2f, 2.2f, 1});
-    AddSprite(&go, nullptr, "Default", 40);
+    AddSprite(&go, nullptr, kGridLayer, 40);
     go.AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetSize({1.0f, 1.0f}); });
     go.AddComponent<PuzzleSelectButton>([&](PuzzleSelectButton& b) {
       b.UnlockedSprite = art.LoadSprite("core/images/misc/laurel-silver.png");
@@ -75,7 +80,7 @@ PuzzleSelectionManager* BuildGrid(Transform* map, const WorldContent& world, std
   // A dark backdrop keeps the buttons readable on any landscape.
   GameObject* backdrop = Child(outsideMatch->transform(), "Grid backdrop", {0, 0, 0});
   auto shade = Texture::Solid(4, 4, {0.04f, 0.03f, 0.02f, 0.55f}, "grid backdrop");
-  AddSprite(backdrop, Sprite::FromTexture(shade, 4.0f / (10 * kGridScale)), "Default", 35);
+  AddSprite(backdrop, Sprite::FromTexture(shade, 4.0f / (10 * kGridScale)), kGridLayer, 35);
   GameObject* grid = Child(outsideMatch->transform(), "Puzzles", {0, 0, 0}, kGridScale);
   return grid->AddComponent<PuzzleSelectionManager>([&](PuzzleSelectionManager& s) {
     s._buttonPrefab = PuzzleButtonTemplate();
@@ -160,7 +165,17 @@ Map* BuildMap(Built& scene, Transform* world, const WorldContent& content, std::
   return map;
 }
 
-void BuildFigures(Transform* world, const std::vector<WanderingFigureContent>& figures) {
+// The grids' backdrops of the world's maps: where its figures make way.
+std::vector<Ref<SpriteRenderer>> GridBackdrops(const std::vector<Ref<Map>>& maps) {
+  std::vector<Ref<SpriteRenderer>> out;
+  for (const Ref<Map>& map : maps)
+    if (Transform* backdrop = map ? map->transform()->Find("Grid/Grid outside a match/Grid backdrop") : nullptr)
+      out.push_back(backdrop->GetComponent<SpriteRenderer>());
+  return out;
+}
+
+void BuildFigures(Transform* world, const std::vector<WanderingFigureContent>& figures,
+                  const std::vector<Ref<SpriteRenderer>>& grids) {
   int i = 0;
   for (const WanderingFigureContent& f : figures) {
     GameObject* posts = Child(world, fmt::format("Walking area {}", ++i), {0, 0, 0});
@@ -173,6 +188,10 @@ void BuildFigures(Transform* world, const std::vector<WanderingFigureContent>& f
     auto frames = ArtLibrary::Get().LoadFrames(f.Frames);
     SpriteRenderer* look = AddSprite(body, frames.empty() ? nullptr : frames.front(), "Default", 30);
     if (f.Colours) look->SetMaterial(Material::TeamColour(fmt::format("Wanderer {}", i), f.Colours->first, f.Colours->second));
+    figure->AddComponent<FigureMakesWayForGrids>([&](FigureMakesWayForGrids& w) {
+      w.body = look;
+      w.grids = grids;
+    });
     body->AddComponent<Animator>([](Animator& a) { a.SetController(AnimationLibrary::Get().Controller("Overworld.Figure")); });
     figure->AddComponent<MoveableObject>([&](MoveableObject& m) { m.MoveSpeed = f.Speed; });
     figure->AddComponent<MoveRandomInSquare>([&](MoveRandomInSquare& w) {
@@ -230,7 +249,7 @@ OverworldManager* BuildWorld(Built& scene, const WorldContent& content, const Ov
   std::vector<Ref<Map>> maps;
   for (std::size_t i = 0; i < content.Maps.size(); ++i) maps.push_back(BuildMap(scene, go->transform(), content, i, look));
   if (auto figures = look.Figures.find(content.Biom); figures != look.Figures.end())
-    BuildFigures(go->transform(), figures->second);
+    BuildFigures(go->transform(), figures->second, GridBackdrops(maps));
   BuildCharacters(scene, go->transform(), content);
   BuildVeil(go);
   return go->AddComponent<OverworldManager>([&](OverworldManager& w) {
