@@ -8,8 +8,13 @@
 namespace rb {
 
 namespace {
-// More rectangles than this are merged: each costs a pass over its pixels and a change of clip.
-constexpr std::size_t kMostRects = 12;
+// The changed parts are gathered on a grid of cells this many pixels wide: their union, without
+// the overlaps, is what gets drawn.
+constexpr int kCell = 8;
+// Parts are joined while joining adds fewer pixels than this (each part costs a few drawing
+// calls and a change of clip), and while there are more parts than kMostRects.
+constexpr long kJoinPixels = 2048;
+constexpr std::size_t kMostRects = 32;
 // Above this share of the screen a redraw of all of it costs about the same.
 constexpr double kAllShare = 0.6;
 }  // namespace
@@ -77,37 +82,69 @@ bool ChangedArea::All() const {
   return static_cast<double>(area) > kAllShare * static_cast<double>(screen_.Area());
 }
 
-std::vector<PixelRect> ChangedArea::Rects() const {
-  if (all_) return {screen_};
-  // Rectangles whose bound is no larger than the two together become one (a rectangle inside
-  // another, neighbours in a row); the rest are drawn on their own, overlaps twice, which is
-  // harmless: each part is drawn from the kept picture up. While there are too many, the two
-  // whose bound grows least are joined.
-  std::vector<PixelRect> out;
-  for (PixelRect r : rects_) {
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (std::size_t i = 0; i < out.size(); ++i)
-        if (Bound(out[i], r).Area() <= out[i].Area() + r.Area() && Overlaps(out[i], r)) {
-          r = Bound(r, out[i]);
-          out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-          merged = true;
-          break;
-        }
-    }
-    out.push_back(r);
+const std::vector<PixelRect>& ChangedArea::Rects() const {
+  if (all_) {
+    parts_ = {screen_};
+    partsFrom_ = ~std::size_t{0};
+  } else if (partsFrom_ != rects_.size()) {
+    parts_ = Cover();
+    partsFrom_ = rects_.size();
   }
-  while (out.size() > kMostRects) {
-    std::size_t bi = 0, bj = 1;
+  return parts_;
+}
+
+// The union of the rectangles on a grid of cells, as runs of cells per row; runs of the same
+// columns in following rows are one rectangle. Then neighbours whose bound adds little are
+// joined, and while there are too many, those whose bound adds least.
+std::vector<PixelRect> ChangedArea::Cover() const {
+  if (rects_.empty()) return {};
+  PixelRect bound;
+  for (const PixelRect& r : rects_) bound = Bound(bound, r);
+  const int x0 = bound.x / kCell * kCell, y0 = bound.y / kCell * kCell;
+  const int cols = (bound.x + bound.w - x0 + kCell - 1) / kCell, rows = (bound.y + bound.h - y0 + kCell - 1) / kCell;
+  std::vector<char> cells(static_cast<std::size_t>(cols) * rows, 0);
+  for (const PixelRect& r : rects_) {
+    const int c0 = (r.x - x0) / kCell, c1 = (r.x + r.w - x0 + kCell - 1) / kCell;
+    const int r0 = (r.y - y0) / kCell, r1 = (r.y + r.h - y0 + kCell - 1) / kCell;
+    for (int y = r0; y < r1; ++y)
+      std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(y) * cols + c0, c1 - c0, 1);
+  }
+  std::vector<PixelRect> out, open;  // open: runs of the row above, still growing downwards
+  for (int y = 0; y <= rows; ++y) {
+    std::vector<PixelRect> next;
+    for (int x = 0; y < rows && x < cols;) {
+      if (!cells[static_cast<std::size_t>(y) * cols + x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < cols && cells[static_cast<std::size_t>(y) * cols + end]) ++end;
+      PixelRect run{x0 + x * kCell, y0 + y * kCell, (end - x) * kCell, kCell};
+      auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& r) { return r.x == run.x && r.w == run.w; });
+      if (above != open.end()) {
+        run = {run.x, above->y, run.w, run.y + run.h - above->y};
+        open.erase(above);
+      }
+      next.push_back(run);
+      x = end;
+    }
+    out.insert(out.end(), open.begin(), open.end());
+    open = std::move(next);
+  }
+  for (;;) {
+    std::size_t bi = 0, bj = 0;
     long best = -1;
     for (std::size_t i = 0; i < out.size(); ++i)
       for (std::size_t j = i + 1; j < out.size(); ++j) {
         long growth = Bound(out[i], out[j]).Area() - out[i].Area() - out[j].Area();
         if (best < 0 || growth < best) best = growth, bi = i, bj = j;
       }
+    if (best < 0 || (best > kJoinPixels && out.size() <= kMostRects)) break;
     out[bi] = Bound(out[bi], out[bj]);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
   }
+  // Not beyond what was asked for (the cells round outwards), nor off the screen.
+  for (PixelRect& r : out) r = Intersect(r, Intersect(bound, screen_));
   return out;
 }
 

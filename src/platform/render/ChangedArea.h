@@ -38,13 +38,18 @@ class ChangedArea {
   // Everything, when that is about as cheap as the parts (or nothing was kept).
   bool All() const;
   bool Nothing() const { return !all_ && rects_.empty(); }
-  // Rectangles to redraw, inside the screen, at most a few (close ones merged).
-  std::vector<PixelRect> Rects() const;
+  // Rectangles to redraw, inside the screen, apart from each other but where joining two costs
+  // less than drawing them on their own; at most a few dozen.
+  const std::vector<PixelRect>& Rects() const;
 
  private:
+  std::vector<PixelRect> Cover() const;
+
   PixelRect screen_;
   bool all_ = false;
   std::vector<PixelRect> rects_;
+  mutable std::vector<PixelRect> parts_;  // Rects(), worked out for the first partsFrom_ of rects_
+  mutable std::size_t partsFrom_ = 0;
 };
 
 }  // namespace rb

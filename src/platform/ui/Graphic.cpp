@@ -92,6 +92,16 @@ void RawImage::Draw(DrawContext& context, const rb::Rect& screen, float alpha, f
 
 std::string Text::Shown(int pixelSize, int widthPixels) const {
   if (!ellipsis || wrap || text.empty() || widthPixels <= 0) return text;
+  ShownKey key{text, font, pixelSize, widthPixels};
+  if (shownKnown_ && shownFor_ == key) return shown_;
+  std::string shown = Shortened(pixelSize, widthPixels);
+  shownFor_ = std::move(key);
+  shown_ = shown;
+  shownKnown_ = true;
+  return shown;
+}
+
+std::string Text::Shortened(int pixelSize, int widthPixels) const {
   try {
     auto f = ArtLibrary::Get().FontNamed(font, pixelSize);
     if (f->MeasureWidth(text) <= widthPixels) return text;

@@ -91,12 +91,22 @@ class Text : public Graphic {
   std::shared_ptr<Texture> Picture(const std::string& shown, int pixelSize, int wrapPixels) const;
   // The text as drawn: shortened with "…" to `widthPixels` when ellipsis is on.
   std::string Shown(int pixelSize, int widthPixels) const;
+  std::string Shortened(int pixelSize, int widthPixels) const;
   mutable std::shared_ptr<Texture> cache_;
   mutable std::string cachedText_;
   mutable std::string cachedFont_;
   mutable int cachedSize_ = 0, cachedWrap_ = -1;
   mutable TextAnchor cachedAlign_ = TextAnchor::MiddleCenter;
   mutable bool failed_ = false;
+  // The last shortening worked out (measuring shapes the text again: too dear for every frame).
+  struct ShownKey {
+    std::string text, font;
+    int size = 0, width = 0;
+    bool operator==(const ShownKey&) const = default;
+  };
+  mutable ShownKey shownFor_;
+  mutable std::string shown_;
+  mutable bool shownKnown_ = false;
 };
 
 }  // namespace rb
