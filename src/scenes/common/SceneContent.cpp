@@ -1,7 +1,6 @@
 #include "scenes/common/SceneContent.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/app/Application.h"
 #include "platform/app/Resources.h"
@@ -10,10 +9,14 @@ namespace rb {
 
 nlohmann::json ReadSceneContent(const std::string& folder, const std::string& file) {
   const std::filesystem::path path = Application::DataPath() / "content" / folder / file;
-  std::ifstream in(path);
-  if (!in) throw ContentError("cannot read " + path.string());
+  std::string text;
   try {
-    return nlohmann::json::parse(in);
+    text = Application::ReadAllText(path);
+  } catch (const FileReadError& e) {
+    throw ContentError(e.what());  // it names the file
+  }
+  try {
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(path.string() + ": " + e.what());
   }
