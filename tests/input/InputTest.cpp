@@ -2,8 +2,11 @@
 // the kinematic body.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -19,10 +22,11 @@ namespace {
 class Probe : public Behaviour, public PointerHandler {
  public:
   int presses = 0, releases = 0, clicks = 0, enters = 0, exits = 0;
-  bool destroyOnPress = false;
+  bool destroyOnPress = false, throwOnPress = false;
   void OnPointerPress() override {
     ++presses;
     if (destroyOnPress) Destroy(gameObject());
+    if (throwOnPress) throw std::runtime_error("a faulty handler");
   }
   void OnPointerRelease() override { ++releases; }
   void OnPointerClick() override { ++clicks; }
@@ -149,6 +153,24 @@ TEST(PointerOnColliders, AnObjectDestroyedByItsPressIsSafe) {
   w.TapWorld({0, 0, 0});
   w.driver.StepFrames(2);
   EXPECT_EQ(InputSystem::ColliderAt({0, 0}), nullptr);
+}
+
+// A handler that throws is logged; the frame, the other events and the next taps go on.
+TEST(PointerOnColliders, AThrowingHandlerIsLoggedAndTheGameGoesOn) {
+  World w;
+  Probe* faulty = w.Thing("faulty", {-2, 0, 0}, "Default", 0);
+  faulty->throwOnPress = true;
+  Probe* fine = w.Thing("fine", {2, 0, 0}, "Default", 0);
+  ScopedLogCapture log(LogLevel::Error);
+  w.input.TapWorld({-2, 0, 0});
+  w.input.TapWorld({2, 0, 0});  // queued in the same frame, after the faulty one
+  EXPECT_NO_THROW(w.driver.Step());
+  EXPECT_EQ(faulty->presses, 1);
+  EXPECT_EQ(fine->presses, 1);
+  EXPECT_EQ(fine->clicks, 1);
+  EXPECT_EQ(log.Count("a faulty handler", LogLevel::Error), 1);
+  w.TapWorld({-2, 0, 0});
+  EXPECT_EQ(faulty->presses, 2) << "still reachable";
 }
 
 TEST(PointerOnColliders, TheInterfaceTakesPressesFirst) {

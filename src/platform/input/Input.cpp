@@ -187,8 +187,10 @@ void InputSystem::BeginFrame() {
   // Events queued while these run (a handler tapping) wait for the next frame.
   std::deque<InputEvent> events;
   events.swap(queue_);
-  for (const InputEvent& e : events) Process(e);
-  UpdateHover();
+  // A handler that throws is logged and the game goes on, as with every other engine callback:
+  // one faulty button must not end the game.
+  for (const InputEvent& e : events) LogAndContinue("Handling input", [&] { Process(e); });
+  LogAndContinue("Handling the pointer's hover", [&] { UpdateHover(); });
 }
 
 void InputSystem::Process(const InputEvent& e) {

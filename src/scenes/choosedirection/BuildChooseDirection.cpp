@@ -21,6 +21,7 @@
 #include "scenes/choosedirection/CrossroadsWalker.h"
 #include "scenes/choosedirection/DirectionWay.h"
 #include "settings/display/LayerControl.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb {
 namespace choosedirection {
@@ -29,12 +30,7 @@ namespace {
 // One world unit in canvas units, with the camera showing 10 units of the 720 high canvas.
 constexpr float kCanvasPerUnit = 72;
 
-nlohmann::json ReadPlace() {
-  const auto file = Application::DataPath() / "content" / "choosedirection" / "place.json";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return nlohmann::json::parse(in);
-}
+nlohmann::json ReadPlace() { return ReadSceneContent("choosedirection", "place.json"); }
 
 Vec2 VecOf(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
 Color ColorOf(const nlohmann::json& c) {

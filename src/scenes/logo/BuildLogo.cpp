@@ -16,16 +16,12 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb {
 namespace {
 
-nlohmann::json ReadLogoContent() {
-  const auto file = Application::DataPath() / "content" / "logo" / "logo.json";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return nlohmann::json::parse(in);
-}
+nlohmann::json ReadLogoContent() { return ReadSceneContent("logo", "logo.json"); }
 
 Color ColorOf(const nlohmann::json& c) { return {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()}; }
 Vec2 VecOf(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }

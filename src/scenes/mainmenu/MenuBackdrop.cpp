@@ -20,21 +20,13 @@
 #include "scenes/play/PlayBuilders.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb::menus {
 
 nlohmann::json LoadScreenContent(const std::string& folder) {
-  std::filesystem::path dir = Application::DataPath() / "content" / folder;
-  std::filesystem::path file = dir / (folder + ".json");
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("the screen content " + file.string() + " is missing");
-  nlohmann::json content;
-  try {
-    content = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(file.string() + ": " + e.what());
-  }
-  AnimationLibrary::Get().LoadFolder(dir);
+  nlohmann::json content = ReadSceneContent(folder, folder + ".json");
+  AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / folder);
   return content;
 }
 

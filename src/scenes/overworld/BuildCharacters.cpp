@@ -22,6 +22,7 @@
 #include "scenes/overworld/CharacterContent.h"
 #include "scenes/overworld/DialogAnswers.h"
 #include "scenes/overworld/OverworldBuilders.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb::overworld_scene {
 namespace {
@@ -29,12 +30,7 @@ namespace {
 using Json = nlohmann::json;
 
 const Json& Characters() {
-  static const Json all = [] {
-    std::filesystem::path file = Application::DataPath() / "content" / "overworld" / "characters.json";
-    std::ifstream in(file);
-    if (!in) throw ContentError("cannot read " + file.string());
-    return Json::parse(in);
-  }();
+  static const Json all = ReadSceneContent("overworld", "characters.json");
   return all;
 }
 

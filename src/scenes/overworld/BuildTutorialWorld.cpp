@@ -26,6 +26,7 @@
 #include "scenes/overworld/OverworldBuilders.h"
 #include "settings/display/CameraOrthoScaler.h"
 #include "scenes/overworld/TutorialWorld.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb::overworld_scene {
 namespace {
@@ -33,12 +34,7 @@ namespace {
 using Json = nlohmann::json;
 
 const Json& TutorialContent() {
-  static const Json content = [] {
-    std::filesystem::path file = Application::DataPath() / "content" / "overworld" / "tutorial.json";
-    std::ifstream in(file);
-    if (!in) throw ContentError("cannot read " + file.string());
-    return Json::parse(in);
-  }();
+  static const Json content = ReadSceneContent("overworld", "tutorial.json");
   return content;
 }
 

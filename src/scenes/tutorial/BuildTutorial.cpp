@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/common/CommonPanels.h"
 #include "scenes/tutorial/TutorialRoom.h"
+#include "scenes/common/SceneContent.h"
 
 namespace rb {
 namespace tutorial {
@@ -28,12 +29,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json ReadRoom() {
-  const auto file = Application::DataPath() / "content" / "tutorial" / "room.json";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return Json::parse(in);
-}
+Json ReadRoom() { return ReadSceneContent("tutorial", "room.json"); }
 Vec2 VecOf(const Json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
 std::string Tr(const Json& key) { return Localization::Translate(key.get<std::string>()); }
 
