@@ -85,6 +85,23 @@ TEST(ChangedArea, TurnedAndClippedCallsAndMerging) {
   EXPECT_LT(parts, 1000L * 1000);
 }
 
+// Two flames' light areas overlapping in an L, a square over its corner and a far one: what is
+// drawn covers every changed pixel and is about their union (overlaps drawn twice cost as much).
+TEST(ChangedArea, PartsCoverTheUnionNotTheOverlaps) {
+  const std::vector<PixelRect> added{{96, 96, 400, 64}, {96, 96, 64, 400}, {128, 128, 104, 104}, {904, 600, 33, 17}};
+  ChangedArea area({0, 0, 1280, 720});
+  for (const PixelRect& r : added) area.Add(r);
+  const std::vector<PixelRect>& parts = area.Rects();
+  for (const PixelRect& r : added)
+    for (int y = r.y; y < r.y + r.h; y += 3)
+      for (int x = r.x; x < r.x + r.w; x += 3)
+        ASSERT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const PixelRect& p) { return Overlaps(p, {x, y, 1, 1}); }))
+            << x << "," << y << " not redrawn";
+  const long united = 400 * 64 + 64 * 336 + 72 * 72 + 33 * 17;  // the L, the square outside it, the far one
+  EXPECT_LE(AreaOf(area), united + united / 20);
+  EXPECT_FALSE(area.All());
+}
+
 // A scene of squares, a moving one, a flickering lamp and an ambient light, drawn by the
 // accelerated offscreen renderer (Mesa's software OpenGL without a graphics card).
 struct LitScene {
