@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
@@ -168,6 +169,47 @@ TEST(KeptFrame, ShowsWhatAWholeRedrawShows) {
     ASSERT_TRUE(std::equal(kept->Pixels(), kept->Pixels() + bytes, whole->Pixels())) << "frame " << frame;
   }
   EXPECT_TRUE(partly) << "some frames were drawn only in part";
+}
+
+// Squares recoloured long after the kept pictures settled: the pictures are mended where the
+// squares are, and every frame equals a whole redraw of the same frame in a second run.
+TEST(KeptFrame, MendedBackdropShowsWhatAWholeRedrawShows) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler mesaKeepsItsOwn;
+#endif
+  auto play = [](LitScene& s, int frame) {
+    s.mover->transform()->SetPosition({-6 + 0.1f * static_cast<float>(frame), -4, 0});
+    if (frame == 80) s.squares[2]->SetColor({1, 0, 0, 1});   // inside the base picture
+    if (frame == 81) s.squares[9]->SetColor({0, 1, 0, 1});   // inside the top picture
+    if (frame == 95) s.squares[2]->SetColor({0, 0, 1, 0.5f});
+    if (frame == 96) s.squares[5]->gameObject()->transform()->SetPosition({0, 2, 0});
+  };
+  constexpr int kFrames = 110;
+  const std::size_t bytes = 160 * 120 * 4;
+  std::vector<std::vector<std::uint8_t>> kept;
+  bool mended = false;
+  {
+    LitScene s;
+    if (!s.renderer) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    for (int frame = 0; frame < kFrames; ++frame) {
+      play(s, frame);
+      s.renderer->DrawFrame();
+      mended = mended || s.renderer->LastStats().backdropMended;
+      auto t = s.renderer->Capture();
+      kept.emplace_back(t->Pixels(), t->Pixels() + bytes);
+    }
+  }
+  EXPECT_TRUE(mended);
+  LitScene s;
+  ASSERT_TRUE(s.renderer);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    play(s, frame);
+    s.renderer->RedrawWhole();
+    s.renderer->DrawFrame();
+    auto whole = s.renderer->Capture();
+    ASSERT_TRUE(std::equal(kept[static_cast<std::size_t>(frame)].begin(), kept[static_cast<std::size_t>(frame)].end(), whole->Pixels()))
+        << "frame " << frame;
+  }
 }
 
 }  // namespace

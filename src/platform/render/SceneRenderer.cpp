@@ -473,9 +473,13 @@ const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color backgrou
   const int w = Width(), h = Height();
   const std::size_t same = CommonPrefix(world_, lastWorld_);
   // A picture holds the first `count` calls of the last frame. One that no longer matches this
-  // frame is dropped for good: shown later, it would miss what changed now.
-  for (BackdropLayer* l : {&base_, &top_})
-    if (same < l->count || l->width != w || l->height != h || !(l->background == background)) l->count = 0;
+  // frame is mended where its calls changed in place, or dropped for good: shown later, it
+  // would miss what changed now.
+  for (BackdropLayer* l : {&base_, &top_}) {
+    if (l->width != w || l->height != h || !(l->background == background)) l->count = 0;
+    const BackdropLayer* under = l == &top_ && base_.count > 0 ? &base_ : nullptr;
+    if (same < l->count && !(l == &top_ && !under) && !MendLayer(*l, under, same)) l->count = 0;
+  }
   auto valid = [](const BackdropLayer& l) { return l.texture && l.count > 0; };
   BackdropLayer* shown = nullptr;
   if (valid(top_)) {
@@ -512,6 +516,42 @@ const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color backgrou
   }
   stats_.keptCommands = shown ? static_cast<int>(shown->count) : 0;
   return shown;
+}
+
+// A picture whose calls changed in place (a square lit up, the same number of calls) is drawn
+// again only where those calls were and are now, over the picture under it. Not on SDL's
+// software renderer: its clipped stretched copies may pick other source pixels than whole ones.
+bool SceneRenderer::MendLayer(BackdropLayer& layer, const BackdropLayer* under, std::size_t from) {
+  if (software_ || !layer.texture || world_.size() < layer.count || lastWorld_.size() < layer.count) return false;
+  // Drawn as the whole picture is: without the calls' own clips.
+  auto reach = [](DrawCommand c) {
+    c.clipW = 0;
+    return Bounds(c);
+  };
+  ChangedArea area({0, 0, layer.width, layer.height});
+  for (std::size_t i = from; i < layer.count; ++i)
+    if (!(world_[i] == lastWorld_[i])) {
+      area.Add(reach(lastWorld_[i]));
+      area.Add(reach(world_[i]));
+    }
+  if (area.All() || SDL_SetRenderTarget(renderer_, layer.texture) != 0) return false;
+  for (const PixelRect& region : area.Rects()) {
+    SDL_Rect clip{region.x, region.y, region.w, region.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (under) {
+      SDL_RenderCopy(renderer_, under->texture, nullptr, nullptr);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, Byte(layer.background.r), Byte(layer.background.g), Byte(layer.background.b), 255);
+      SDL_RenderFillRect(renderer_, &clip);
+    }
+    for (std::size_t i = under ? under->count : 0; i < layer.count; ++i)
+      if (Overlaps(reach(world_[i]), region)) world_[i].Execute(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  stats_.backdropMended = true;
+  return true;
 }
 
 // In memory the light map costs little: light is summed on a grid of every 4th pixel and

@@ -85,6 +85,7 @@ class SceneRenderer : public FrameSystem {
     int overlays = 0;
     int keptCommands = 0;    // world drawing calls shown from the kept backdrop picture
     bool backdropRedrawn = false;
+    bool backdropMended = false;  // a kept picture drawn again only where its calls changed
     bool lightMapRedrawn = false;
     long pixelsRedrawn = -1;  // of the kept frame (accelerated renderers); -1: drawn whole, as is
   };
@@ -117,6 +118,7 @@ class SceneRenderer : public FrameSystem {
   void ComposeFrame(const View& view, Color background, const Lighting& lights);
   void DrawRegion(const PixelRect& region, const BackdropLayer* shown, Color background, bool lit, bool upsideDown);
   bool PrepareLayer(BackdropLayer& layer, int w, int h);
+  bool MendLayer(BackdropLayer& layer, const BackdropLayer* under, std::size_t from);
   void DropBackdrop();
   void LightInMemory(SDL_Surface* target, const View& view, const Lighting& lights);
   SDL_Surface* MemoryTarget() const;
