@@ -9,6 +9,11 @@ function(runeboard_warnings target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
       -Wnon-virtual-dtor -Wno-missing-field-initializers $<$<BOOL:${RUNEBOARD_WERROR}>:-Werror>)
+    # g++ 12 warns about overlapping copies inside std::string's own appends at -O3 (GCC bug
+    # 105329): a warning about the library, not about our code.
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   endif()
 endfunction()
 
