@@ -3,6 +3,8 @@
 // what should move, moves.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
@@ -112,8 +114,8 @@ TEST_F(ShowcaseScene, SettlesBlendsAndAnswersItsWidgets) {
   auto* pawn = s.Find<Animator>("Spearman");
   auto* skeleton = s.Find<Animator>("Skeleton");
   int attacks = 0;
-  pawn->StateEntered.Add([&](std::string st) { attacks += st == "Attack"; });
-  skeleton->StateEntered.Add([&](std::string st) { attacks += st == "Attack"; });
+  pawn->StateEntered.Add([&](std::string st) { attacks += std::string_view(st) == "Attack"; });
+  skeleton->StateEntered.Add([&](std::string st) { attacks += std::string_view(st) == "Attack"; });
   s.Press("Attack");
   s.RunUntil(s.driver.Now() + 0.3);
   EXPECT_GE(attacks, 1);
