@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 
 #include "overworld/Biom.h"
@@ -167,6 +168,18 @@ void WorldCollectionContent::Resolve() {
   resolveWorld(Tutorial);
   for (WorldContent& w : Worlds) resolveWorld(w);
   resolved_ = true;
+}
+
+BiomCollection FileMapsUnderBiomes(const WorldCollectionContent& worlds,
+                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap) {
+  for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
+  BiomCollection bioms;
+  for (const WorldContent* world : worlds.All()) {
+    Biom* biom = world->BiomAsset;
+    if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
+    for (const MapContent& m : world->Maps) biom->Maps.push_back(makeMap(*world, m));
+  }
+  return bioms;
 }
 
 }  // namespace rb

@@ -9,6 +9,7 @@
 // naming the file, the entry, the world and the map.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,15 @@ class WorldCollectionContent : public DataAsset {
   AssetSource source_;
   bool resolved_ = false;
 };
+
+class BiomCollection;
+class Template;
+
+// Files every map of every world under its world's biome as a template made by `makeMap` (the
+// biomes' lists are cleared first: a screen may be built again), and returns the biomes in the
+// worlds' order, each once. For the screens that list all maps (the set-up's map chooser, the
+// main menu's background match); the world scene builds its maps itself.
+BiomCollection FileMapsUnderBiomes(const WorldCollectionContent& worlds,
+                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap);
 
 }  // namespace rb

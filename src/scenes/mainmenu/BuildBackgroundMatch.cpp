@@ -80,20 +80,19 @@ void PrepareSounds(const PieceCollection* team) {
     if (clip) AudioEngine::Prepare(*clip);
 }
 
-// Every map of every world, filed under its biome (cleared first: the menu may be built again).
+// Every map of every world, filed under its biome.
 void FillBiomes(BiomCollection& bioms, const WorldCollectionContent& worlds, const BackgroundLook& look) {
-  for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
+  // Every landscape and every team (with all its pictures and sounds) is read now, not when a
+  // match first stands on it: no pause between matches, and the menu's memory stays as it is
+  // from the first match on.
   for (const WorldContent* world : worlds.All()) {
-    // Every landscape and every team (with all its pictures and sounds) is read now, not when a
-    // match first stands on it: no pause between matches, and the menu's memory stays as it is
-    // from the first match on.
     ArtLibrary::Get().LoadTexture(world->BiomAsset->Landscape);
     PrepareSounds(teams::FindTeam(world->TeamP1));
     PrepareSounds(teams::FindTeam(world->TeamP2));
-    Biom* biom = world->BiomAsset;
-    if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
-    for (const MapContent& m : world->Maps) biom->Maps.push_back(MapTemplate(*world, m, look));
   }
+  bioms = FileMapsUnderBiomes(worlds, [&look](const WorldContent& world, const MapContent& m) {
+    return MapTemplate(world, m, look);
+  });
 }
 
 // The record of every background match; it outlives the scene, as the options point at it.

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "match/PieceCollection.h"
 #include "overworld/Map.h"
 #include "overworld/MapMenu.h"
@@ -28,22 +26,15 @@ void ChosenMapLabel::Show() {
 
 MapMenu* BuildMapChooser(Transform* parent, Vec2 position, const std::string& worldsAsset) {
   const WorldCollectionContent& worlds = WorldCollectionContent::Load(worldsAsset);
-  // The biomes' map templates are rebuilt by whichever screen lists the maps (the main menu's
-  // background match does the same with its own).
-  for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
-  BiomCollection bioms;
-  for (const WorldContent* world : worlds.All()) {
-    Biom* biom = world->BiomAsset;
-    if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
-    for (const MapContent& m : world->Maps)
-      biom->Maps.push_back(Template("Map " + m.Name, [m](GameObject& go) {
-        go.AddComponent<Map>([&](Map& x) {
-          x.Identifier = m.Identifier;
-          x.Name = m.Name;
-          x.IsUnlocked = true;
-        });
-      }));
-  }
+  BiomCollection bioms = FileMapsUnderBiomes(worlds, [](const WorldContent&, const MapContent& m) {
+    return Template("Map " + m.Name, [m](GameObject& go) {
+      go.AddComponent<Map>([&](Map& x) {
+        x.Identifier = m.Identifier;
+        x.Name = m.Name;
+        x.IsUnlocked = true;
+      });
+    });
+  });
   RectTransform* row = ui::MakeElement(parent, "Map chooser", {660, 56}, position, {0.5f, 1});
   Text* name = ui::MakeText(row->transform(), "Map name", "", 24, {480, 48}, {0, 0}, TextAnchor::MiddleCenter);
   name->color = ui::kParchment;
