@@ -56,10 +56,6 @@ Rect Bounds(const Sprite& sprite, const Transform& t) {
   return {pos.x - px * w, pos.y - py * h, w, h};
 }
 
-bool Overlaps(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 }  // namespace
 
 Rect SpriteRenderer::WorldBounds() const {
@@ -83,7 +79,7 @@ void SpriteRenderer::Draw(DrawContext& context) const {
   if (!sprite_ || !sprite_->texture) return;
   const View& view = context.WorldView();
   Rect bounds = WorldBounds();
-  if (!Overlaps(bounds, view.WorldRect())) return;
+  if (!bounds.Overlaps(view.WorldRect())) return;
   Placement p = Place(*sprite_, *transform(), view);
   context.DrawTexture(EffectiveTexture(), sprite_->region, p.screen, color_, BlendMode::Alpha, p.angle,
                       p.pivotPixels, flipX_, flipY_);

@@ -23,8 +23,7 @@ class FigureMakesWayForGrids : public Behaviour {
     const Rect b = body->WorldBounds();
     for (const Ref<SpriteRenderer>& grid : grids) {
       if (!grid || !grid->IsActiveAndEnabled()) continue;
-      const Rect g = grid->WorldBounds();
-      if (b.x < g.x + g.width && g.x < b.x + b.width && b.y < g.y + g.height && g.y < b.y + b.height) return true;
+      if (b.Overlaps(grid->WorldBounds())) return true;
     }
     return false;
   }

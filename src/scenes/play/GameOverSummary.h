@@ -24,7 +24,7 @@ class GameOverSummary : public Behaviour {
   void Show(Player* loser) {
     if (!headline) return;
     Player* won = loser ? OtherPlayer(gm.get(), loser) : nullptr;
-    MaterialPtr m = won ? MaterialFor(won) : nullptr;
+    MaterialPtr m = won ? GameManager::SideMaterial(won) : nullptr;
     auto team = m ? m->Team() : std::nullopt;
     headline->color = team ? Color{team->highlight.r, team->highlight.g, team->highlight.b, 1} : ui::kGold;
   }

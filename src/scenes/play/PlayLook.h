@@ -30,13 +30,8 @@ inline std::shared_ptr<Sprite> InSideColours(const std::shared_ptr<Sprite>& spri
   return Sprite::FromRegion(texture, sprite->region, sprite->pixelsPerUnit, sprite->pivot);
 }
 
-inline MaterialPtr MaterialFor(const Player* player) {
-  if (!player || !player->ChoosenTeam) return nullptr;
-  return player->PlayerNumber() == 1 ? player->ChoosenTeam->LightMaterial : player->ChoosenTeam->DarkMaterial;
-}
-
 inline Color SideColour(const Player* player) {
-  MaterialPtr m = MaterialFor(player);
+  MaterialPtr m = GameManager::SideMaterial(player);
   auto team = m ? m->Team() : std::nullopt;
   return team ? Color{team->main.r, team->main.g, team->main.b, 1} : ui::kGold;
 }

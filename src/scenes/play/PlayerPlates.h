@@ -58,7 +58,7 @@ class PlayerPlates : public Behaviour {
       if (p.team) p.team->text = team ? team->TeamName : std::string();
       if (p.bar) p.bar->color = SideColour(player);
       if (p.portrait && team && team->Portraits.count(PieceTypes::King))
-        p.portrait->SetSprite(InSideColours(team->Portraits.at(PieceTypes::King), MaterialFor(player)));
+        p.portrait->SetSprite(InSideColours(team->Portraits.at(PieceTypes::King), GameManager::SideMaterial(player)));
     }
     Highlight();
     Layout();

@@ -28,7 +28,7 @@ class PromotionPortraits : public Behaviour {
     const PieceTypes kinds[] = {PieceTypes::Queen, PieceTypes::Rook, PieceTypes::Bishop, PieceTypes::Knight};
     for (int i = 0; i < 4; ++i)
       if (pictures[i] && team->Portraits.count(kinds[i]))
-        pictures[i]->SetSprite(InSideColours(team->Portraits.at(kinds[i]), MaterialFor(owner)));
+        pictures[i]->SetSprite(InSideColours(team->Portraits.at(kinds[i]), GameManager::SideMaterial(owner)));
     if (title) title->text = Localization::Translate("PromotionTitle", owner->PlayerName());
   }
 };
