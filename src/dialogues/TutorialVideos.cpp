@@ -13,6 +13,11 @@
 
 namespace rb {
 
+std::string TutorialVideoFileName(const std::string& video, const std::map<std::string, std::string>& suffixByLanguage) {
+  auto it = suffixByLanguage.find(Localization::CurrentLanguage());
+  return video + "." + (it != suffixByLanguage.end() ? it->second : "en") + ".webm";
+}
+
 namespace {
 constexpr const char* kOverworldState = "OverworldState";
 }

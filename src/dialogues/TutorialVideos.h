@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ namespace rb {
 
 class MenueState;
 class Puzzle;
+
+// The file name of a tutorial video in the player's language, "<video>.<suffix>.webm" as
+// tools/render-videos writes them; `suffixByLanguage` maps a language to its suffix ("en" when
+// the language has none).
+std::string TutorialVideoFileName(const std::string& video, const std::map<std::string, std::string>& suffixByLanguage);
 
 class TutorialTextController : public Behaviour {
  public:

@@ -29,8 +29,7 @@ class TutorialVideoFiles : public Behaviour {
   std::vector<Ref<DialogManager>> mentors;
 
   std::filesystem::path FileOf(const std::string& video) const {
-    auto it = videoSuffix.find(Localization::CurrentLanguage());
-    return Application::DataPath() / "videos" / (video + "." + (it != videoSuffix.end() ? it->second : "en") + ".webm");
+    return Application::DataPath() / "videos" / TutorialVideoFileName(video, videoSuffix);
   }
 
  protected:

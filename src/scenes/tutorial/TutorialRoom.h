@@ -22,8 +22,7 @@ class LessonOption : public Behaviour {
   std::map<std::string, std::string> videoSuffix;  // language → file suffix
 
   std::string VideoFile() const {
-    auto it = videoSuffix.find(Localization::CurrentLanguage());
-    return Lesson() + "." + (it != videoSuffix.end() ? it->second : "en") + ".webm";
+    return TutorialVideoFileName(Lesson(), videoSuffix);
   }
   void ShowLesson() {
     auto* option = GetComponent<PuzzleSelectDialogOption>();
