@@ -5,12 +5,7 @@
 #   bench/window/idle-cpu.sh build/release/src/app/runeboard [SECONDS] --scene PlayScene
 set -euo pipefail
 game=$1; seconds=${2:-10}; shift; [ $# -gt 0 ] && shift
-user=$(mktemp -d)
-display=:$((200 + RANDOM % 500))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$user"' EXIT
-sleep 0.5
+. "$(dirname "$0")/own-display.sh"
 DISPLAY=$display "$game" --user-dir "$user" "$@" >/dev/null 2>&1 &
 pid=$!
 ticks=$(getconf CLK_TCK)

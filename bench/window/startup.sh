@@ -6,12 +6,7 @@
 #   bench/window/startup.sh build/release/src/app/runeboard [RUNS] [game options, e.g. --scene PlayScene]
 set -euo pipefail
 game=$1; runs=${2:-10}; shift; [ $# -gt 0 ] && shift
-user=$(mktemp -d)
-display=:$((200 + RANDOM % 500))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$user"' EXIT
-sleep 0.5
+. "$(dirname "$0")/own-display.sh"
 DISPLAY=$display "$game" --user-dir "$user" --frames 1 "$@" >/dev/null 2>&1 || true  # first start: caches warm
 firsts=(); exits=()
 for _ in $(seq "$runs"); do
