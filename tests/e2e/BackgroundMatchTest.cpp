@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e/EngineAgreement.h"
-#include "e2e/PlayWorld.h"
+#include "e2e/PlayWorldWithEngine.h"
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
 #include "overworld/Map.h"
@@ -22,20 +22,16 @@
 namespace rb::testing {
 namespace {
 
-class BackgroundMatch : public PlayWorld {
+class BackgroundMatch : public PlayWorldWithEngine {
  public:
   void SetUp() override {
-    PlayWorld::SetUp();
+    PlayWorldWithEngine::SetUp();
     if (IsSkipped()) return;
-    if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
-    StockFishAIController::ResetForNewProcess();
-    MainThreadDispatcher::Clear();
     PlayerOptions::SetDifficulty(4);  // 0.2 s a move
     PlayerOptions::SetSceneSpeed(4);
     driver.runtime().LoadSceneNow("MainMenu");
     loader = FindObjectOfType<BackgroundGameLoader>();
   }
-  void TearDown() override { StockFishAIController::StopSearches(); }
 
   // Runs until the loader has started `match`; while an engine thinks the clock stands still.
   // At every end the library's game must be the board's.

@@ -9,7 +9,7 @@
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
 #include "menus/IngameMenu.h"
-#include "e2e/PlayWorld.h"
+#include "e2e/PlayWorldWithEngine.h"
 #include "engine/OpponentNames.h"
 #include "settings/PreferenceKeys.h"
 #include "platform/core/MainThreadDispatcher.h"
@@ -20,18 +20,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MenuFlow : public PlayWorld {
+class MenuFlow : public PlayWorldWithEngine {
  public:
   void SetUp() override {
-    PlayWorld::SetUp();
+    PlayWorldWithEngine::SetUp();
     if (IsSkipped()) return;
-    if (!StockfishDemo::IsAvailable()) GTEST_SKIP() << StockfishDemo::LoadError();
-    StockFishAIController::ResetForNewProcess();
-    MainThreadDispatcher::Clear();
     PlaySetup::Current() = PlaySetup{};
     journal = std::make_unique<MatchJournal>();
   }
-  void TearDown() override { StockFishAIController::StopSearches(); }
 
   void OpenScene(const std::string& name) {
     driver.runtime().LoadSceneNow(name);
