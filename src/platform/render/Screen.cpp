@@ -25,8 +25,10 @@ void Screen::SetSize(int width, int height) {
 }
 bool Screen::FullScreen() { return S().fullScreen; }
 void Screen::SetFullScreen(bool fullScreen) {
+  const bool changed = S().fullScreen != fullScreen;
   S().fullScreen = fullScreen;
   if (S().handler) S().handler(fullScreen);
+  if (changed) FullScreenChanged.Raise(fullScreen);
 }
 void Screen::SetFullScreenHandler(std::function<void(bool)> handler) { S().handler = std::move(handler); }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/core/Event.h"
+
 namespace rb {
 
 class Screen {
@@ -14,8 +16,10 @@ class Screen {
   static void SetSize(int width, int height);
 
   static bool FullScreen();
-  // Asks the window to switch; without a window only the flag changes.
+  // Asks the window to switch; without a window only the flag changes. F11 comes here too.
   static void SetFullScreen(bool fullScreen);
+  // Raised with the new state whenever SetFullScreen changes it.
+  static inline Event<bool> FullScreenChanged;
   // The window installs this (and removes it with an empty function).
   static void SetFullScreenHandler(std::function<void(bool)> handler);
 };

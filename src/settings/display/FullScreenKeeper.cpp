@@ -6,13 +6,10 @@
 
 namespace rb {
 
-void FullScreenKeeper::Awake() { _seen = Screen::FullScreen(); }
+void FullScreenKeeper::Awake() { Screen::FullScreenChanged.Add(this, &FullScreenKeeper::Keep); }
 
-void FullScreenKeeper::LateUpdate() {
-  bool now = Screen::FullScreen();
-  if (now == _seen) return;
-  _seen = now;
-  Preferences::Set(keys::FullScreen, now ? 1 : 0);
-}
+void FullScreenKeeper::OnDestroy() { Screen::FullScreenChanged.Remove(this, &FullScreenKeeper::Keep); }
+
+void FullScreenKeeper::Keep(bool fullScreen) { Preferences::Set(keys::FullScreen, fullScreen ? 1 : 0); }
 
 }  // namespace rb

@@ -1,6 +1,6 @@
 // Keeps the player's full-screen choice for the next start: whatever switched it (F11, which the
 // window handles itself, or the options panel's box), the new state is stored under "FullScreen"
-// in the frame it changed. The state the game started in is not stored (a one-off --fullscreen
+// as it changes. The state the game started in is not stored (a one-off --fullscreen
 // stays a one-off).
 #pragma once
 
@@ -11,10 +11,10 @@ namespace rb {
 class FullScreenKeeper : public Behaviour {
  protected:
   void Awake() override;
-  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
-  bool _seen = false;
+  void Keep(bool fullScreen);
 };
 
 }  // namespace rb
