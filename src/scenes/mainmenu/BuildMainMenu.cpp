@@ -13,7 +13,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
-#include "platform/i18n/Localization.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/common/CommonPanels.h"
@@ -38,8 +37,8 @@ void MakeTitle(Transform* canvas) {
   Text* title = ui::MakeText(canvas, "Title", "Runeboard", 96, {900, 120}, {0, -70}, TextAnchor::MiddleCenter, {0.5f, 1});
   title->font = "title";
   title->color = ui::kGold;
-  Text* subtitle = ui::MakeText(canvas, "Subtitle", Localization::Translate("MenuSubtitle"), 24, {900, 40}, {0, -178},
-                                TextAnchor::MiddleCenter, {0.5f, 1});
+  Text* subtitle = panels::MakeLabel(canvas, "Subtitle", "MenuSubtitle", 24, {900, 40}, {0, -178},
+                                     TextAnchor::MiddleCenter, {0.5f, 1});
   subtitle->color = ui::kParchment;
 }
 
@@ -50,9 +49,9 @@ void MakeButtons(Transform* canvas, const nlohmann::json& buttons, MainMenu* men
   float y = height / 2 - 20 - rowHeight / 2;
   for (const nlohmann::json& b : buttons) {
     const std::string action = b.at("action").get<std::string>();
-    Button* button = ui::MakeButton(panel->transform(), b.at("name").get<std::string>(),
-                                    Localization::Translate(b.at("label").get<std::string>()), {340, 52}, {0, y},
-                                    "ui.button.large");
+    Button* button = panels::MakeLabelButton(panel->transform(), b.at("name").get<std::string>(),
+                                             b.at("label").get<std::string>(), {340, 52}, {0, y}, {0.5f, 0.5f},
+                                             "ui.button.large");
     if (action == "PuzzleMode") button->OnClick.Add(menu, &MainMenu::PuzzleMode);
     else if (action == "SinglePlayerMode") button->OnClick.Add(menu, &MainMenu::SinglePlayerMode);
     else if (action == "LocalMultiplayerMode") button->OnClick.Add(menu, &MainMenu::LocalMultiplayerMode);

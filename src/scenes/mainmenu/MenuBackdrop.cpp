@@ -11,7 +11,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
-#include "platform/i18n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Screen.h"
@@ -20,6 +19,7 @@
 #include "scenes/play/PlayBuilders.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/common/SceneContent.h"
 
 namespace rb::menus {
@@ -100,15 +100,15 @@ void BuildBackdrop(GameObject& root, const nlohmann::json& content) {
 MenuController* MakeLeaveDialog(Transform* canvas) {
   play::MenuPanel dialog =
       play::MakeMenuPanel(canvas, "Leave the game", {460, 320}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, "ui.panel");
-  Text* question = ui::MakeText(dialog.content, "Leave question", Localization::Translate("LeaveTitle"), 26, {400, 50},
-                                {0, -100}, TextAnchor::MiddleCenter, {0.5f, 1});
+  Text* question = panels::MakeLabel(dialog.content, "Leave question", "LeaveTitle", 26, {400, 50}, {0, -100},
+                                     TextAnchor::MiddleCenter, {0.5f, 1});
   question->font = "title";
   question->color = ui::kGold;
   auto* closer = dialog.animated->AddComponent<CloseGameMenu>([&](CloseGameMenu& c) { c._menuController = dialog.controller; });
-  Button* cancel = ui::MakeButton(dialog.content, "Cancel", Localization::Translate("Cancel"), {160, 48}, {-95, 40},
-                                  "ui.button.large", {0.5f, 0});
-  Button* leave = ui::MakeButton(dialog.content, "Leave", Localization::Translate("Leave"), {160, 48}, {95, 40},
-                                 "ui.button.large", {0.5f, 0});
+  Button* cancel = panels::MakeLabelButton(dialog.content, "Cancel", "Cancel", {160, 48}, {-95, 40}, {0.5f, 0},
+                                           "ui.button.large");
+  Button* leave = panels::MakeLabelButton(dialog.content, "Leave", "Leave", {160, 48}, {95, 40}, {0.5f, 0},
+                                          "ui.button.large");
   cancel->OnClick.Add(closer, &CloseGameMenu::OnCancelPressed);
   leave->OnClick.Add(closer, &CloseGameMenu::OnConfirmPressed);
   return dialog.controller;

@@ -85,8 +85,8 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
   parts.reason->color = ui::kParchment;
   parts.playAgain = panels::MakeLabelButton(over.content, "Play again", "PlayAgain", {210, 44}, {-115, 26}, {0.5f, 0},
                                             "ui.button.large");
-  parts.mainMenu = ui::MakeButton(over.content, "Game over main menu", Tr("MainMenuButton"), {210, 44}, {115, 26},
-                                  "ui.button.large", {0.5f, 0});
+  parts.mainMenu = panels::MakeLabelButton(over.content, "Game over main menu", "MainMenuButton", {210, 44}, {115, 26},
+                                           {0.5f, 0}, "ui.button.large");
   over.animated->AddComponent<GameOverSummary>([&](GameOverSummary& s) {
     s.gm = gm;
     s.headline = parts.text;
@@ -97,12 +97,12 @@ GameOverParts MakeGameOverScreen(const MenuPanel& over, GameManager* gm) {
 // "Leave the game?": Cancel goes back to where the menus were, Leave quits.
 MenuPanel MakeLeaveDialog(Transform* c, CloseGameMenu*& dialogOut) {
   MenuPanel leave = MakeMenuPanel(c, "Leave dialog", {420, 170}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, "ui.panel");
-  Text* title = ui::MakeText(leave.content, "Leave title", Tr("LeaveTitle"), 26, {380, 40}, {0, -40},
-                             TextAnchor::MiddleCenter, {0.5f, 1});
+  Text* title = panels::MakeLabel(leave.content, "Leave title", "LeaveTitle", 26, {380, 40}, {0, -40},
+                                  TextAnchor::MiddleCenter, {0.5f, 1});
   title->font = "title";
   title->color = ui::kGold;
-  Button* cancel = ui::MakeButton(leave.content, "Cancel", Tr("Cancel"), {150, 44}, {-85, 34}, "ui.button", {0.5f, 0});
-  Button* confirm = ui::MakeButton(leave.content, "Leave", Tr("Leave"), {150, 44}, {85, 34}, "ui.button", {0.5f, 0});
+  Button* cancel = panels::MakeLabelButton(leave.content, "Cancel", "Cancel", {150, 44}, {-85, 34}, {0.5f, 0});
+  Button* confirm = panels::MakeLabelButton(leave.content, "Leave", "Leave", {150, 44}, {85, 34}, {0.5f, 0});
   dialogOut = leave.animated->AddComponent<CloseGameMenu>([&](CloseGameMenu& d) { d._menuController = leave.controller; });
   cancel->OnClick.Add(dialogOut, &CloseGameMenu::OnCancelPressed);
   confirm->OnClick.Add(dialogOut, &CloseGameMenu::OnConfirmPressed);
@@ -118,8 +118,8 @@ ConfirmPanel* MakeConfirmPanel(Transform* c) {
     p.panel = ask.controller;
     p.question = question;
   });
-  Button* yes = ui::MakeButton(ask.content, "Yes", Tr("Yes"), {150, 44}, {-85, 30}, "ui.button", {0.5f, 0});
-  Button* no = ui::MakeButton(ask.content, "No", Tr("No"), {150, 44}, {85, 30}, "ui.button", {0.5f, 0});
+  Button* yes = panels::MakeLabelButton(ask.content, "Yes", "Yes", {150, 44}, {-85, 30}, {0.5f, 0});
+  Button* no = panels::MakeLabelButton(ask.content, "No", "No", {150, 44}, {85, 30}, {0.5f, 0});
   yes->OnClick.Add(panel, &ConfirmPanel::Yes);
   no->OnClick.Add(panel, &ConfirmPanel::No);
   return panel;
