@@ -19,6 +19,7 @@
 #include "scenes/common/PanelKit.h"
 #include "scenes/mainmenu/BackgroundGameLoader.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
+#include "scenes/mainmenu/MenuFraming.h"
 #include "settings/UIData.h"
 
 namespace rb {
@@ -97,6 +98,12 @@ void BuildMainMenu() {
     h._initialState = initial;
   });
   menu->LeaveGameDialog = menus::MakeLeaveDialog(c);  // over the buttons
+  Camera* camera = root->GetComponentInChildren<Camera>();
+  camera->gameObject()->AddComponent<menus::MenuFraming>([&](menus::MenuFraming& f) {
+    f.camera = camera;
+    f.canvas = canvas->GetComponent<Canvas>();
+    f.orthographicSize = camera->OrthographicSize();
+  });
 }
 
 }  // namespace rb

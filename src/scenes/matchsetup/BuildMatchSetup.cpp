@@ -18,6 +18,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/matchsetup/MapChooser.h"
 #include "scenes/mainmenu/MenuBackdrop.h"
+#include "scenes/mainmenu/MenuFraming.h"
 #include "settings/PlayerOptions.h"
 #include "settings/UIData.h"
 
@@ -125,10 +126,12 @@ void BuildMatchSetup() {
                              {1000, 80}, {0, -50}, TextAnchor::MiddleCenter, {0.5f, 1});
   title->font = "title";
   title->color = ui::kGold;
-  Image* panel = ui::MakePanel(c, "Set-up panel", {760, againstComputer ? 370.0f : 190.0f}, {0, againstComputer ? 0.0f : 60.0f},
+  const float panelHeight = againstComputer ? 370.0f : 190.0f;
+  Image* panel = ui::MakePanel(c, "Set-up panel", {760, panelHeight}, {0, againstComputer ? 0.0f : 60.0f},
                                "ui.panel.translucent");
   NameRows names = MakeNames(panel->transform(), againstComputer);
-  BuildMapChooser(c, {0, againstComputer ? -592.0f : -440.0f}, content.value("worlds", "Overworld/Worlds/Overworld"));
+  // Hung under the panel: placed from the screen's top it ran into the panel on 4:3 screens.
+  BuildMapChooser(panel->transform(), {0, -(panelHeight + 47)}, content.value("worlds", "Overworld/Worlds/Overworld"));
   DifficultyParts difficulty = MakeDifficulty(panel->transform(), pictures);
 
   auto* menu = canvas->AddComponent<GameMenu>([&](GameMenu& g) {
@@ -146,6 +149,7 @@ void BuildMatchSetup() {
   back->OnClick.Add(menu, &GameMenu::GoToMainMenu);
   start->OnClick.Add(menu, &GameMenu::StartGame);
   menus::MakeLeaveDialog(c);  // Escape asks here too
+  canvas->AddComponent<menus::MenuFraming>([&](menus::MenuFraming& f) { f.canvas = canvas->GetComponent<Canvas>(); });
 }
 
 }  // namespace rb
