@@ -198,10 +198,10 @@ int Run(const Options& options) {
   std::unique_ptr<rb::SceneRenderer> renderer;
   bool shooting = !options.screenshot.empty();
   if (!options.headless) {
-    // Screenshots want every frame drawn at once, so no waiting for the display.
+    // Screenshots want every frame drawn at once, so no waiting for the display, and the size asked for.
     // Full screen as asked for, or as the player left it in the options.
     bool fullScreen = options.fullScreen || rb::Preferences::Get(rb::keys::FullScreen) != 0;
-    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, fullScreen});
+    window = std::make_unique<rb::Window>(rb::WindowOptions{"Runeboard", width, height, !shooting, fullScreen, !shooting});
     renderer = rb::SceneRenderer::ForWindow(window->Renderer());
   } else if (shooting) {
     renderer = rb::SceneRenderer::Offscreen(width, height);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,18 @@ bool HasGraphicsDevice() {
   return false;
 }
 
+// The size asked for, shrunk in its own shape to fit the screen's free area (less a margin for
+// the window's frame) when it does not fit.
+void FitToScreen(int& width, int& height) {
+  SDL_Rect free{};
+  if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &free) != 0 || free.w <= 0 || free.h <= 0) return;
+  const double room = 0.95;
+  const double scale = std::min(room * free.w / width, room * free.h / height);
+  if (scale >= 1) return;
+  width = std::max(320, static_cast<int>(width * scale));
+  height = std::max(200, static_cast<int>(height * scale));
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -34,8 +47,10 @@ Window::Window(const WindowOptions& options) {
   // The software renderer draws into the window's own pixels; left to itself SDL would show
   // those through OpenGL, which without a graphics card costs more than the drawing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int width = options.width, height = options.height;
+  if (options.fitScreen) FitToScreen(width, height);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -25,6 +25,9 @@ struct WindowOptions {
   int height = 720;
   bool vsync = true;  // present at the display's refresh rate
   bool fullScreen = false;
+  // A window larger than the screen it opens on is made smaller, in the same shape, so that all
+  // of it can be seen; off for pictures that must have the size asked for.
+  bool fitScreen = true;
 };
 
 class Window {
