@@ -9,6 +9,8 @@ namespace rb {
 namespace {
 
 constexpr Vec2 kPanelSize{960, 440};
+// Named by its path, so that it is found when the art list is what is broken.
+constexpr const char* kPlainFont = "../fonts/DejaVuSans.ttf";
 
 void BuildPanel(const std::string& title, const std::string& message, bool withArt) {
   GameObject* canvas = ui::MakeCanvas("Error", 100);
@@ -21,13 +23,23 @@ void BuildPanel(const std::string& title, const std::string& message, bool withA
   heading->color = ui::kGold;
   Text* words = ui::MakeText(panel, "Message", message, 20, {880, 250}, {0, 20}, TextAnchor::UpperLeft);
   words->color = ui::kParchment;
+  if (!withArt) heading->font = words->font = kPlainFont;
   Button* quit = nullptr;
   if (withArt) {
     quit = ui::MakeButton(panel, "Quit", "Quit", {200, 52}, {0, -170});
   } else {
-    Image* back = ui::MakeColorRect(panel, "Quit", Color{0.45f, 0.35f, 0.2f, 1}, {200, 52}, {0, -170});
-    quit = back->gameObject()->AddComponent<Button>([&](Button& b) { b.targetGraphic = back; });
-    ui::MakeText(back->transform(), "Label", "Quit", 22, {200, 52}, {0, 0})->color = ui::kGold;
+    const Color brown{0.45f, 0.35f, 0.2f, 1};
+    Image* back = ui::MakeColorRect(panel, "Quit", brown, {200, 52}, {0, -170});
+    quit = back->gameObject()->AddComponent<Button>([&](Button& b) {
+      b.targetGraphic = back;
+      // The looks tint the rectangle itself, which would turn it white under the gold word.
+      b.looks.normal = brown;
+      b.looks.highlighted = {0.55f, 0.43f, 0.25f, 1};
+      b.looks.pressed = {0.35f, 0.27f, 0.15f, 1};
+    });
+    Text* label = ui::MakeText(back->transform(), "Label", "Quit", 22, {200, 52}, {0, 0});
+    label->color = ui::kGold;
+    label->font = kPlainFont;
   }
   quit->OnClick.Add(canvas, [] { Application::Quit(); });
 }

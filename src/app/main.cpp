@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -186,9 +187,16 @@ int Run(const Options& options) {
   // The match options hold for the matches the menus start too: refused before any window opens.
   // The side to move matters only for two people, so it is checked once the mode is known.
   const bool modeKnown = options.scene == "PlayScene" || !options.mode.empty();
-  if (std::string problem =
-          rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
-      !problem.empty()) {
+  // Broken content (the art list, the teams) is no refusal of the command line: a window shows it
+  // to the player, as it shows a scene that cannot be built.
+  std::string startProblem;
+  std::string problem;
+  try {
+    problem = rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
+  } catch (const std::exception& e) {
+    startProblem = e.what();
+  }
+  if (!problem.empty()) {
     rb::Log::Error("{}", problem);
     return 2;
   }
@@ -214,11 +222,18 @@ int Run(const Options& options) {
 
   // The objects every scene shares (language, pointer), then the language asked for, which the
   // language start-up keeps as the player's choice.
-  rb::PreLoader::Execute();
+  // A run without a player ends with the words of broken content.
+  try {
+    if (!startProblem.empty()) throw std::runtime_error(startProblem);
+    rb::PreLoader::Execute();
+  } catch (const std::exception& e) {
+    if (!window || shooting) throw;
+    startProblem = e.what();
+  }
   if (!options.language.empty()) rb::Localization::SetLanguage(options.language);
 
   // The puzzle seasons of an online endpoint live across scenes.
-  if (rb::OnlineServices::IsEnabled()) rb::StartRemotePuzzleService();
+  if (rb::OnlineServices::IsEnabled() && startProblem.empty()) rb::StartRemotePuzzleService();
 
   // A scene that cannot be built is an error: a run without a player ends with the words; a
   // window shows them on a plain panel with a way out.
@@ -239,8 +254,14 @@ int Run(const Options& options) {
 
   MatchCounter counter;
   runtime.SceneLoaded.Add(&counter, [&counter](const std::string&) { counter.Listen(); });
-  runtime.LoadSceneNow(options.scene);
-  if (sceneFailed()) return failure();
+  if (!startProblem.empty()) {
+    rb::Log::Error("Runeboard cannot start: {}", startProblem);
+    showingError = true;
+    rb::ShowErrorPanel(runtime, "Runeboard cannot start", startProblem);
+  } else {
+    runtime.LoadSceneNow(options.scene);
+    if (sceneFailed()) return failure();
+  }
   gStartup->Mark("scene loaded");
 
   // Screenshots and headless runs go as fast as they can; a window at most at the display's pace.

@@ -52,6 +52,19 @@ for broken in empty null truncated; do
   [ ! -e "$work/shot.png" ] || fail "a picture of the half-built scene was written ($broken states.json)"
 done
 
+# A broken art list: a window says so on a plain panel (it cannot use the art) and the run ends
+# with a non-zero exit; a run without a window ends with the same words.
+rm -rf "$work/data" && cp -r "$data" "$work/data"
+head -c 300 "$data/content/art/manifest.json" >"$work/data/content/art/manifest.json"
+msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+[ $code -eq 1 ] || fail "a broken art manifest in a window gave exit code $code: $msg"
+grep -q "cannot start: the art manifest .*manifest.json" <<<"$msg" || fail "the broken art manifest is not named: $msg"
+grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the broken art manifest: $msg"
+if grep -q "cannot be drawn" <<<"$msg"; then fail "the error panel could not write: $msg"; fi
+msg=$(run --data-dir "$work/data"); code=$?
+[ $code -eq 1 ] || fail "a broken art manifest without a window gave exit code $code: $msg"
+grep -q "the art manifest .*manifest.json" <<<"$msg" || fail "the broken art manifest is not named (headless): $msg"
+
 # A store that cannot be written: said once, without claiming the settings are kept in it.
 # (root writes anything: the read-only run gives root up)
 mkdir -p "$work/ro" "$work/rouser" && run --prefs-file "$work/ro/p.sqlite3" >/dev/null

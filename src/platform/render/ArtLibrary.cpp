@@ -316,7 +316,9 @@ std::string ArtLibrary::FontPath(const std::string& name) const {
 }
 
 std::shared_ptr<Font> ArtLibrary::FontNamed(const std::string& name, int pixelSize) {
-  EnsureManifest();
+  // A font given by its path needs no manifest: the error panel writes with one when the
+  // manifest itself is what is broken.
+  if (name.find('/') == std::string::npos) EnsureManifest();
   return LoadFont(FontPath(name), pixelSize);
 }
 

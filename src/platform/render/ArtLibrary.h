@@ -86,6 +86,7 @@ class ArtLibrary {
   std::shared_ptr<rb::Sprite> Sprite(const std::string& name);
   std::vector<std::shared_ptr<rb::Sprite>> Frames(const std::string& name);
   PanelFrame Panel(const std::string& name);
+  // A manifest name ("ui"), or an art path ("../fonts/DejaVuSans.ttf"), read without the manifest.
   std::shared_ptr<Font> FontNamed(const std::string& name, int pixelSize);
   // The art path of a named font (for callers that keep paths).
   std::string FontPath(const std::string& name) const;

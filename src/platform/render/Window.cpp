@@ -31,6 +31,7 @@ bool HasGraphicsDevice() {
 void FitToScreen(int& width, int& height) {
   SDL_Rect free{};
   if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &free) != 0 || free.w <= 0 || free.h <= 0) return;
+  if (width <= free.w && height <= free.h) return;
   const double room = 0.95;
   const double scale = std::min(room * free.w / width, room * free.h / height);
   if (scale >= 1) return;
