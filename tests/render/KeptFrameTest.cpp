@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -107,11 +108,13 @@ TEST(ChangedArea, PartsCoverTheUnionNotTheOverlaps) {
 // accelerated offscreen renderer (Mesa's software OpenGL without a graphics card).
 struct LitScene {
   FrameDriver driver;
-  std::unique_ptr<SceneRenderer> renderer = SceneRenderer::OffscreenAccelerated(160, 120);
+  std::unique_ptr<SceneRenderer> renderer;
   std::vector<SpriteRenderer*> squares;
   SpriteRenderer* mover = nullptr;
   Light2D* lamp = nullptr;
-  LitScene() {
+  // Or on SDL's software renderer, as a window without a graphics card draws.
+  explicit LitScene(bool accelerated = true)
+      : renderer(accelerated ? SceneRenderer::OffscreenAccelerated(160, 120) : SceneRenderer::Offscreen(160, 120)) {
     if (!renderer) return;
     GameObject* cam = GameObject::Create("camera");
     cam->AddComponent<Camera>([](Camera& c) {
@@ -144,6 +147,9 @@ struct LitScene {
   }
 };
 
+void ExpectKeptFramesAsWholeRedraws(bool accelerated, const std::function<void(LitScene&, int)>& play,
+                                    bool expectMended);
+
 TEST(KeptFrame, ShowsWhatAWholeRedrawShows) {
 #if defined(__SANITIZE_ADDRESS__)
   // Mesa's OpenGL keeps memory of its own to the end and is unloaded before the leak check.
@@ -172,25 +178,42 @@ TEST(KeptFrame, ShowsWhatAWholeRedrawShows) {
 }
 
 // Squares recoloured long after the kept pictures settled: the pictures are mended where the
-// squares are, and every frame equals a whole redraw of the same frame in a second run.
+// squares are (dropped and drawn again on the software renderer), and every frame equals a
+// whole redraw of the same frame in a second run.
 TEST(KeptFrame, MendedBackdropShowsWhatAWholeRedrawShows) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler mesaKeepsItsOwn;
 #endif
-  auto play = [](LitScene& s, int frame) {
+  auto recolour = [](LitScene& s, int frame) {
     s.mover->transform()->SetPosition({-6 + 0.1f * static_cast<float>(frame), -4, 0});
     if (frame == 80) s.squares[2]->SetColor({1, 0, 0, 1});   // inside the base picture
     if (frame == 81) s.squares[9]->SetColor({0, 1, 0, 1});   // inside the top picture
     if (frame == 95) s.squares[2]->SetColor({0, 0, 1, 0.5f});
     if (frame == 96) s.squares[5]->gameObject()->transform()->SetPosition({0, 2, 0});
   };
+  // A square that flickers at first keeps the base picture short; the top picture settles over
+  // the rest later, and then a square under both changes (a lit square, or the next scene).
+  auto lateTop = [](LitScene& s, int frame) {
+    s.mover->transform()->SetPosition({-6 + 0.1f * static_cast<float>(frame), -4, 0});
+    if (frame < 10) s.squares[4]->SetColor({0.1f * static_cast<float>(frame), 0, 0, 1});
+    if (frame == 95) s.squares[2]->SetColor({1, 0, 0, 1});
+  };
+  for (bool accelerated : {true, false}) {
+    SCOPED_TRACE(accelerated ? "accelerated" : "software");
+    ExpectKeptFramesAsWholeRedraws(accelerated, recolour, accelerated);
+    ExpectKeptFramesAsWholeRedraws(accelerated, lateTop, false);
+  }
+}
+
+void ExpectKeptFramesAsWholeRedraws(bool accelerated, const std::function<void(LitScene&, int)>& play,
+                                    bool expectMended) {
   constexpr int kFrames = 110;
   const std::size_t bytes = 160 * 120 * 4;
   std::vector<std::vector<std::uint8_t>> kept;
   bool mended = false;
   {
-    LitScene s;
-    if (!s.renderer) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    LitScene s(accelerated);
+    if (!s.renderer) return;  // no accelerated offscreen renderer here
     for (int frame = 0; frame < kFrames; ++frame) {
       play(s, frame);
       s.renderer->DrawFrame();
@@ -199,8 +222,10 @@ TEST(KeptFrame, MendedBackdropShowsWhatAWholeRedrawShows) {
       kept.emplace_back(t->Pixels(), t->Pixels() + bytes);
     }
   }
-  EXPECT_TRUE(mended);
-  LitScene s;
+  if (expectMended) {
+    EXPECT_TRUE(mended);
+  }
+  LitScene s(accelerated);
   ASSERT_TRUE(s.renderer);
   for (int frame = 0; frame < kFrames; ++frame) {
     play(s, frame);

@@ -478,7 +478,9 @@ const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color backgrou
   for (BackdropLayer* l : {&base_, &top_}) {
     if (l->width != w || l->height != h || !(l->background == background)) l->count = 0;
     const BackdropLayer* under = l == &top_ && base_.count > 0 ? &base_ : nullptr;
-    if (same < l->count && !(l == &top_ && !under) && !MendLayer(*l, under, same)) l->count = 0;
+    // A top picture whose base is gone has lost what it was drawn over: kept, it would go on
+    // showing the old frame (the last scene, a square no longer lit) under everything.
+    if (same < l->count && ((l == &top_ && !under) || !MendLayer(*l, under, same))) l->count = 0;
   }
   auto valid = [](const BackdropLayer& l) { return l.texture && l.count > 0; };
   BackdropLayer* shown = nullptr;
