@@ -1,6 +1,7 @@
 // The match scene's name plates.
 #pragma once
 
+#include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "overworld/OverworldManager.h"
@@ -91,8 +92,10 @@ class PlayerPlates : public Behaviour {
       Player* player = PlayerOf(i);
       if (!r || !player) continue;
       if (classic) {
-        // Player 1's side is at the bottom of the board.
-        bool bottom = i == 0;
+        // The player's side is at the bottom of the board.
+        Board* board = gm->GetBoard();
+        Player* below = board ? board->ClassicBottomPlayer() : PlayerOf(0);
+        bool bottom = player == below;
         if (bottom) Anchor(r, {0, 0}, {0, 0}, {18, 18});
         else Anchor(r, {0, 1}, {0, 1}, {18, -18});
       } else {
