@@ -62,8 +62,11 @@ for bad in "--difficulty 101" "--difficulty -1" "--mode Nonsense" "--matches 0";
   [ "$(grep -c . <<<"$msg")" -le 2 ] || fail "more than one message for $bad: $msg"
 done
 
-msg=$("$bin" --scene MainMenu --headless --frames 2 --user-dir "$user" 2>&1) || fail "the main menu headless: $msg"
-grep -q 'scene "MainMenu" opened' <<<"$msg" || fail "--scene MainMenu did not open it: $msg"
+# Every scene opens on its own, without the ones a player passes on the way to it.
+for scene in Logo ChooseDirectionScene MainMenu MatchSetup PlayScene Overworld Frontier Tutorial Showcase EngineTestBoard; do
+  msg=$("$bin" --scene "$scene" --headless --frames 2 --user-dir "$(mktemp -d -p "$user")" 2>&1) || fail "--scene $scene headless: $msg"
+  grep -q "scene \"$scene\" opened" <<<"$msg" || fail "--scene $scene did not open it: $msg"
+done
 msg=$("$bin" --mode SinglePlayer --headless --frames 2 --user-dir "$user" 2>&1) || fail "--mode alone: $msg"
 grep -q 'scene "PlayScene" opened' <<<"$msg" || fail "--mode does not open the match: $msg"
 
