@@ -170,10 +170,13 @@ void GameManager::InitiatePlayers() {
   _myChessGameModel = std::make_unique<ChessModel>(pieces);
   _boardScript->InitBoardForPlaying(_player1.get(), _player2.get(), _myChessGameModel->BoardPtr());
 
-  if (PlayerOptions::ChosenGameMode() == GameModes::Puzzle)
-    SetActivePlayer(_player1.get());
-  else
+  // Player 1 holds the side to move of the position. Two people always begin with White; where
+  // the engine plays, its library knows whose move the position is and searches for that side
+  // only, so letting White begin a position with Black to move would leave the match stuck.
+  if (PlayerOptions::ChosenGameMode() == GameModes::LocalMultiplayer)
     SetActivePlayer(_player1->PlayerColor == PlayerColors::WhitePlayer ? _player1.get() : _player2.get());
+  else
+    SetActivePlayer(_player1.get());
 }
 
 Sequence GameManager::VisualizeMoveFromVectors(BoardPosition fromVector, BoardPosition toVector) {
