@@ -67,8 +67,10 @@ set(CPACK_PACKAGE_NAME runeboard)
 set(CPACK_PACKAGE_VENDOR "Runeboard")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess with animated fantasy characters")
 set(CPACK_PACKAGE_DESCRIPTION "Chess in which every piece is an animated fantasy character: every move is a
-short scene, every capture a blow, a spell, an arrow or a teleport. Two players
-on one screen; the computer opponent is Stockfish.")
+short scene, every capture a blow, a spell, an arrow or a teleport. Play the computer
+(Stockfish, strength 0 to 100), a friend on the same screen, or mate-in-N puzzles from
+the Lichess database across the worlds of an overworld with a tutorial; or watch the
+computer play itself.")
 set(CPACK_PACKAGE_CONTACT "Runeboard developers <runeboard@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
