@@ -451,6 +451,30 @@ TEST_F(PlayWorld, RestartInTheMiddleOfACaptureLeavesNothingOfItBehind) {
 
 // --- the layout on a narrow window ---
 
+// With White at the bottom the file letters stand under the board, where the in-game menu is:
+// at 16:9 the menu covered f, g and h.
+TEST_F(PlayWorld, TheInGameMenuLeavesTheFileLettersInSight) {
+  for (auto [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    renderer->Resize(w, h);
+    Open({"HumanKingdom", "UndeadLegion"}, "Classic");
+    driver.RunFor(0.5);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    Rect menu = Named<RectTransform>("In-game menu host")->ScreenRect();
+    for (char file = 'a'; file <= 'h'; ++file) {
+      auto* label = Named<Transform>(std::string("Label ") + file);
+      ASSERT_NE(label, nullptr) << file;
+      Vec3 p = label->Position();
+      Vec2 bottomRight = cam->WorldToScreenPoint({p.x + 0.15f, p.y - 0.2f, 0});
+      EXPECT_TRUE(bottomRight.x < menu.x || bottomRight.y < menu.y) << "the menu covers " << file;
+    }
+    Vec2 topLeft = cam->WorldToScreenPoint({-4.45f, 4.45f, 0});
+    EXPECT_GE(topLeft.y, 0) << "the board's frame stays in the picture";
+  }
+  Shot("classic-letters-16-9.png");
+}
+
 TEST_F(PlayWorld, ANarrowWindowKeepsTheBoardAndThePlatesInView) {
   renderer->Resize(720, 1280);
   Open({"OrcishHorde", "ElvishHost"});
