@@ -32,6 +32,11 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
 grep -q "starts with White" <<<"$msg" || fail "no message about the side to move: $msg"
 
+# Against the computer White opens such a position: Black must not stand in check then.
+msg=$("$bin" --mode SinglePlayer --headless --frames 1 --user-dir "$user" --fen "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "White opening against a king in check gave exit code $code"
+grep -q "White begins" <<<"$msg" || fail "no message about White beginning: $msg"
+
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --record "$user/missing/games.pgn" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a record in a missing folder gave exit code $code"
 grep -q "does not exist" <<<"$msg" || fail "no message about the missing folder: $msg"

@@ -46,8 +46,9 @@ class PlayerPlates : public Behaviour {
   Player* PlayerOf(int i) const { return gm ? (i == 0 ? gm->Player1() : gm->Player2()) : nullptr; }
 
   void Refresh() {
-    // The orientation the board was built with: a switch in the options waits for the next match.
-    _classic = PlayerOptions::BoardOrientation() == "Classic";
+    // The orientation the board was built with: a switch in the options waits for the next match,
+    // and a watched match is always laid out side by side.
+    _classic = PlayerOptions::BoardOrientation() == "Classic" && PlayerOptions::ChosenGameMode() != GameModes::Simulation;
     for (int i = 0; i < 2; ++i) {
       PlateParts& p = plates[i];
       Player* player = PlayerOf(i);
