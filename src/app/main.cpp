@@ -39,6 +39,7 @@
 #include "scenes/play/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/common/PanelKeys.h"
+#include "settings/KeptDifficulty.h"
 #include "settings/PlayerOptions.h"
 #include "settings/PreferenceKeys.h"
 
@@ -172,6 +173,8 @@ int Run(const Options& options) {
   }
   // The stored volumes and settings, as the game's start-up restores them.
   rb::PlayerOptions::InitOptions();
+  // A run that died during a puzzle or in the tutorial left the player's own level kept aside.
+  rb::KeptDifficulty::GiveBackAfterUnfinishedRun();
   gStartup->Mark("preferences read");
   if (!options.orientation.empty()) rb::PlayerOptions::SetBoardOrientation(options.orientation);
   rb::PlaySetup& play = rb::PlaySetup::Current();

@@ -7,7 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
+#include "settings/KeptDifficulty.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 
 namespace rb {
 
@@ -74,11 +76,18 @@ void DifficultyScript::SetDifficultyRating() {
   if (Text* rating = DifficultyRating.get()) rating->text = EngineRatings::ShippedRatingText(PlayerOptions::Difficulty());
 }
 
+// The level to restore also waits in the store, so that a game that dies in the tutorial does not
+// leave the player at 0 for good (the next start gives it back).
 void TutorialDifficultyController::OnEnable() {
-  _oldDifficulty = PlayerOptions::Difficulty();
-  PlayerOptions::SetDifficulty(0);
+  KeptDifficulty::PlayAt(keys::KeptDifficultyTutorial, 0);
+  _oldDifficulty = Preferences::Get(keys::KeptDifficultyTutorial);
 }
 
-void TutorialDifficultyController::OnDisable() { PlayerOptions::SetDifficulty(_oldDifficulty); }
+void TutorialDifficultyController::OnDisable() {
+  if (KeptDifficulty::IsKeeping(keys::KeptDifficultyTutorial))
+    KeptDifficulty::GiveBack(keys::KeptDifficultyTutorial);
+  else
+    PlayerOptions::SetDifficulty(_oldDifficulty);
+}
 
 }  // namespace rb

@@ -35,9 +35,15 @@ Vec2 Board::GetVectorForOrientation(int i, int j) const {
   float f = PositionAdjustmentFactor;
   if (PlayerOptions::BoardOrientation() != "Classic" || PlayerOptions::ChosenGameMode() == GameModes::Simulation)
     return {f + static_cast<float>(i), f + static_cast<float>(j)};
-  if (_p1 && _p1->PlayerColor == PlayerColors::BlackPlayer)
+  const Player* bottom = ClassicBottomPlayer();
+  if (bottom && bottom->PlayerColor == PlayerColors::BlackPlayer)
     return {f + static_cast<float>(j), f + 7.0f - static_cast<float>(i)};
   return {f + 7.0f - static_cast<float>(j), f + static_cast<float>(i)};
+}
+
+Player* Board::ClassicBottomPlayer() const {
+  if (_p1 && !_p1->IsHuman() && _p2 && _p2->IsHuman()) return _p2.get();
+  return _p1.get();
 }
 
 void Board::InitTiles() {

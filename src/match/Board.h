@@ -49,6 +49,9 @@ class Board : public Behaviour {
   std::vector<Tile*> Tiles() const;
   Player* P1() const { return _p1.get(); }
   Player* P2() const { return _p2.get(); }
+  // The side "Classic" puts at the bottom: the player's. That is player 1, except when player 1
+  // is the computer against a person (a puzzle: the computer plays the line's first move).
+  Player* ClassicBottomPlayer() const;
   BoardModel* MyBoardModel() const { return _myBoardModel.get(); }
   const std::shared_ptr<BoardModel>& MyBoardModelPtr() const { return _myBoardModel; }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/FenTurn.h"
 #include "positions/PositionCheck.h"
 #include "positions/StartpositionCollection.h"
 #include "positions/catalogue/Puzzle.h"
@@ -63,7 +64,7 @@ void GameManager::InitGameManager() {
     if (!_boardScript) throw std::runtime_error("the board template has no Board");
 
     SetColorsFromFEN();
-    if (auto reason = CheckPosition(PlayerOptions::ChosenPuzzle()->FEN))
+    if (auto reason = CheckPosition(FenAsPlayed()))
       throw std::runtime_error(fmt::format("the position \"{}\" is refused: {}", PlayerOptions::ChosenPuzzle()->FEN, *reason));
     _startPositions = FEN2StartpositionCollectionConverter::GetStartpositionCollectionFromFEN(
         PlayerOptions::ChosenPuzzle()->FEN);
@@ -88,6 +89,13 @@ MaterialPtr GameManager::SideMaterial(const Player* player) {
   const PieceCollection* team = player ? player->ChoosenTeam.get() : nullptr;
   if (!team) return nullptr;
   return player->PlayerNumber() == 1 ? team->LightMaterial : team->DarkMaterial;
+}
+
+std::string GameManager::FenAsPlayed() {
+  Puzzle* record = PlayerOptions::ChosenPuzzle();
+  if (!record) return {};
+  if (PlayerOptions::ChosenGameMode() == GameModes::Puzzle) return record->FEN;
+  return FenWithSideToMove(record->FEN, PlayerColors::WhitePlayer);
 }
 
 void GameManager::SetColorsFromFEN() {
@@ -123,10 +131,7 @@ Player* GameManager::CreateEngine(bool initialiseEngine, int number) {
   player->SetPlayerName(number == 1 ? PlayerOptions::NameP1() : PlayerOptions::NameP2());
   player->SetPlayerNumber(number);
   engine->InitAI(this);
-  if (initialiseEngine) {
-    Puzzle* record = PlayerOptions::ChosenPuzzle();
-    engine->InitAIBoard(static_cast<float>(PlayerOptions::Difficulty()), record ? record->FEN : std::string());
-  }
+  if (initialiseEngine) engine->InitAIBoard(static_cast<float>(PlayerOptions::Difficulty()), FenAsPlayed());
   return player;
 }
 

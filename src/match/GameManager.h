@@ -86,6 +86,10 @@ class GameManager : public Behaviour {
   static bool ComputerLost(const Player* loser);
   // The material a player's characters are drawn with: its team's light one for side 1, else the dark one.
   static MaterialPtr SideMaterial(const Player* player);
+  // The chosen record's position as the match plays it. Outside puzzles White always begins,
+  // so a position with Black to move is played with White to move; the engine and the record
+  // of the game must start from it that way (empty when no record is chosen).
+  static std::string FenAsPlayed();
 
   // Back to a new process: no subscribers, no active player (tests).
   static void ResetForNewProcess();

@@ -157,7 +157,7 @@ void MatchRecorder::MatchStarted() {
     game_.site = "Runeboard";
     game_.date = Today();
     game_.round = std::to_string(written_ + 1);
-    if (Puzzle* record = PlayerOptions::ChosenPuzzle()) game_.startFen = record->FEN;
+    if (PlayerOptions::ChosenPuzzle()) game_.startFen = GameManager::FenAsPlayed();
     if (GameManager* gm = CurrentController()) {
       for (Player* p : {gm->Player1(), gm->Player2()}) {
         if (!p) continue;

@@ -1,20 +1,19 @@
 #include "overworld/PuzzleDifficulty.h"
 
-#include <optional>
-
 #include "match/GameManager.h"
 #include "overworld/LevelSelector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trackable.h"
 #include "positions/catalogue/Puzzle.h"
+#include "settings/KeptDifficulty.h"
 #include "settings/PlayerOptions.h"
+#include "settings/PreferenceKeys.h"
 
 namespace rb::PuzzleDifficulty {
 namespace {
 
-struct Keeper : Trackable {
-  std::optional<int> playersLevel;
-};
+// Listens while a puzzle plays; the kept level itself waits in the store.
+struct Keeper : Trackable {};
 
 Keeper& TheKeeper() {
   static Keeper keeper;
@@ -38,32 +37,22 @@ void RetryingPuzzle() {
 
 void PlayPuzzle() {
   Keeper& k = TheKeeper();
-  if (!k.playersLevel) k.playersLevel = PlayerOptions::Difficulty();
   StopWatching();
   GameManager::GameEnded.Add(&k, [](Player*) { GiveBackPlayersLevel(); });
   GameManager::RetryStarted.Add(&k, [] { RetryingPuzzle(); });
   LevelSelector::LevelDeSelected.Add(&k, [] { Leave(); });
-  if (PlayerOptions::Difficulty() != kPuzzleLevel) PlayerOptions::SetDifficulty(kPuzzleLevel);
+  KeptDifficulty::PlayAt(keys::KeptDifficultyPuzzle, kPuzzleLevel);
 }
 
-void GiveBackPlayersLevel() {
-  Keeper& k = TheKeeper();
-  if (!k.playersLevel) return;
-  const int level = *k.playersLevel;
-  k.playersLevel.reset();
-  if (PlayerOptions::Difficulty() != level) PlayerOptions::SetDifficulty(level);
-}
+void GiveBackPlayersLevel() { KeptDifficulty::GiveBack(keys::KeptDifficultyPuzzle); }
 
 void Leave() {
   StopWatching();
   GiveBackPlayersLevel();
 }
 
-bool IsKeeping() { return TheKeeper().playersLevel.has_value(); }
+bool IsKeeping() { return KeptDifficulty::IsKeeping(keys::KeptDifficultyPuzzle); }
 
-void ResetForNewProcess() {
-  StopWatching();
-  TheKeeper().playersLevel.reset();
-}
+void ResetForNewProcess() { StopWatching(); }
 
 }  // namespace rb::PuzzleDifficulty

@@ -2,7 +2,8 @@
 // for every other match (the set-up screen, "Vs AI"). Starting a puzzle keeps that level aside
 // and plays at full strength; the level comes back when the puzzle match ends, the map is left,
 // a record that is no puzzle starts, or the world scene goes. A retry of the puzzle plays at full
-// strength again.
+// strength again. The kept level waits in the store, so a game that dies during a puzzle gets it
+// back on its next start (KeptDifficulty::GiveBackAfterUnfinishedRun).
 #pragma once
 
 namespace rb::PuzzleDifficulty {
@@ -16,6 +17,7 @@ void GiveBackPlayersLevel();
 // The map or the world scene is left: the level comes back and nothing is watched any more.
 void Leave();
 bool IsKeeping();
+// Forgets the listeners; a kept level stays in the store, as it would for a new process.
 void ResetForNewProcess();
 
 }  // namespace rb::PuzzleDifficulty

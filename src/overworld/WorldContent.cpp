@@ -171,10 +171,13 @@ void WorldCollectionContent::Resolve() {
 }
 
 BiomCollection FileMapsUnderBiomes(const WorldCollectionContent& worlds,
-                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap) {
+                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap,
+                                   TutorialMaps tutorial) {
+  std::vector<const WorldContent*> filed = worlds.All();
+  if (tutorial == TutorialMaps::LeftOut) filed.erase(filed.begin());  // All() puts the tutorial first
   for (const WorldContent* world : worlds.All()) world->BiomAsset->Maps.clear();
   BiomCollection bioms;
-  for (const WorldContent* world : worlds.All()) {
+  for (const WorldContent* world : filed) {
     Biom* biom = world->BiomAsset;
     if (std::find(bioms.Bioms.begin(), bioms.Bioms.end(), biom) == bioms.Bioms.end()) bioms.Bioms.push_back(biom);
     for (const MapContent& m : world->Maps) biom->Maps.push_back(makeMap(*world, m));

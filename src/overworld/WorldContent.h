@@ -76,8 +76,11 @@ class Template;
 // Files every map of every world under its world's biome as a template made by `makeMap` (the
 // biomes' lists are cleared first: a screen may be built again), and returns the biomes in the
 // worlds' order, each once. For the screens that list all maps (the set-up's map chooser, the
-// main menu's background match); the world scene builds its maps itself.
+// main menu's background match); the world scene builds its maps itself. `TutorialMaps::LeftOut` files
+// only the worlds proper: the tutorial's training room is a lesson, not a battlefield to choose.
+enum class TutorialMaps { Included, LeftOut };
 BiomCollection FileMapsUnderBiomes(const WorldCollectionContent& worlds,
-                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap);
+                                   const std::function<Template(const WorldContent&, const MapContent&)>& makeMap,
+                                   TutorialMaps tutorial = TutorialMaps::Included);
 
 }  // namespace rb

@@ -23,6 +23,10 @@ inline constexpr IntPreference MusicMuted{"MusicMuted", 0};
 inline constexpr IntPreference SoundFXMuted{"SoundFXMuted", 0};
 // PlayerOptions::Difficulty (0-100): sliders, the game menu, 100 for puzzles, the tutorial.
 inline constexpr IntPreference Difficulty{"Difficulty", 0};
+// The player's own level while the engine plays at another (a puzzle at 100, the tutorial at 0);
+// present only until it is given back (KeptDifficulty), also by the next start after a crash.
+inline constexpr IntPreference KeptDifficultyPuzzle{"KeptDifficultyPuzzle", 0};
+inline constexpr IntPreference KeptDifficultyTutorial{"KeptDifficultyTutorial", 0};
 // The names the game menu saves; PlayerOptions::NameP1 / NameP2 load them lazily.
 inline constexpr StringPreference LastNameP1{"LastName_P1", ""};
 inline constexpr StringPreference LastNameP2{"LastName_P2", ""};

@@ -148,6 +148,33 @@ TEST_F(EngineMatch, ThreeSimulationsBackToBackEachToItsEnd) {
   }
 }
 
+// A position with Black to move, against the computer and watched: White opens all the same,
+// so the engine must search for White. Told Black was to move, it found only black moves,
+// which no tile of White's took, and the match stood still.
+class BlackToMove : public EngineMatch, public ::testing::WithParamInterface<GameModes> {};
+
+TEST_P(BlackToMove, WhiteOpensAndTheMatchGoesOn) {
+  ScopedLogCapture log(LogLevel::Info);
+  PlayerOptions::SetDifficulty(20);
+  Start("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", GetParam());
+  ASSERT_FALSE(GameManager::ActivePlayer()->IsHuman());
+  ASSERT_EQ(GameManager::ActivePlayer()->PlayerColor, PlayerColors::WhitePlayer);
+  std::vector<std::pair<const char*, const char*>> preferred = {{"e7", "e5"}, {"b8", "c6"}, {"g8", "f6"}};
+  for (int ply = 0; ply < 6 && journal.ended.empty(); ++ply) {
+    if (GameManager::ActivePlayer()->IsHuman()) PlayHumanMove(preferred);
+    ASSERT_TRUE(NextTurn()) << "ply " << ply << " never ended";
+  }
+  ASSERT_GE(journal.moves.size(), 6u);
+  EXPECT_LE(journal.moves.front().from.x, 1) << "a white piece made the first move";
+  ExpectLibraryInStep(journal.moves.size());
+  EXPECT_EQ(Refusals(log), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlackToMove, ::testing::Values(GameModes::SinglePlayer, GameModes::Simulation),
+                         [](const ::testing::TestParamInfo<GameModes>& mode) {
+                           return std::string(mode.param == GameModes::SinglePlayer ? "AgainstTheComputer" : "Watched");
+                         });
+
 TEST_F(EngineMatch, AResultArrivingAfterTheMatchWasLeftTapsNothing) {
   PlayerOptions::SetDifficulty(100);  // a long search
   Start("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", GameModes::SinglePlayer);

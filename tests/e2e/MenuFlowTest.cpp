@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "engine/StockFishAIController.h"
 #include "engine/StockfishDemo.h"
 #include "menus/IngameMenu.h"
+#include "overworld/Map.h"
+#include "overworld/MapMenu.h"
+#include "overworld/WorldContent.h"
 #include "e2e/PlayWorldWithEngine.h"
 #include "engine/OpponentNames.h"
 #include "settings/PreferenceKeys.h"
@@ -153,6 +158,30 @@ TEST_F(MenuFlow, PuzzlesOpenTheOverworld) {
   OpenScene("MainMenu");
   PressAndArrive("Puzzles", "Overworld");
   EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
+}
+
+// The set-up screen's battlefields are the maps of the worlds, stepped through with the arrows;
+// the tutorial's training room is a lesson, not a battlefield.
+TEST_F(MenuFlow, TheSetUpScreensArrowsStepThroughEveryMapOfTheWorldsButNotTheTrainingRoom) {
+  OpenScene("MainMenu");
+  PressAndArrive("Against the computer", "MatchSetup");
+  driver.RunFor(0.5);
+  auto* chooser = FindObjectOfType<MapMenu>();
+  ASSERT_NE(chooser, nullptr);
+  const WorldCollectionContent& shipped = WorldCollectionContent::Load("Overworld/Worlds/Overworld");
+  std::set<std::string> expected;
+  for (const WorldContent& world : shipped.Worlds)
+    for (const MapContent& m : world.Maps) expected.insert(m.Name);
+  std::set<std::string> offered;
+  for (std::size_t i = 0; i < chooser->_mapList.size(); ++i) {
+    ASSERT_NE(chooser->CurrentMap(), nullptr);
+    offered.insert(chooser->CurrentMap()->Name);
+    EXPECT_NE(Named<Text>("Map name")->text.find(chooser->CurrentMap()->Name), std::string::npos);
+    Press("Next map");
+    driver.Step();
+  }
+  EXPECT_EQ(offered, expected);
+  for (const MapContent& m : shipped.Tutorial.Maps) EXPECT_EQ(offered.count(m.Name), 0u) << m.Name;
 }
 
 TEST_F(MenuFlow, BackClosesTheSetUpScreenAndReturnsToTheMainMenu) {

@@ -100,6 +100,7 @@ TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStar
   PressAnswer(anselm, 0);
   EXPECT_FALSE(anselm->IsOpen()) << "an answer closes the dialogue";
   EXPECT_EQ(PlayerOptions::ChosenMap(), MapOf("Millbrook")) << "its map is focused";
+  driver.Step();  // the puzzle starts once the map's grid and panels have begun
   ASSERT_NE(PlayerOptions::ChosenPuzzle(), nullptr);
   EXPECT_EQ(PlayerOptions::ChosenPuzzle()->Identifier, "01_01_02");
   EXPECT_EQ(PlayerOptions::ChosenGameMode(), GameModes::Puzzle);
@@ -109,6 +110,8 @@ TEST_F(OverworldPeople, ADialogueOffersItsPuzzlesAndAnAnswerFocusesItsMapAndStar
   GameManager* gm = FindObjectOfType<GameManager>();
   ASSERT_TRUE(gm && gm->GetBoard());
   EXPECT_EQ(gm->GetBoard()->transform()->Position(), MapOf("Millbrook")->LevelSelector->transform()->Position());
+  // The grid beside the board used to stay up during a puzzle started from a dialogue.
+  EXPECT_FALSE(GridOf("Millbrook")->gameObject()->ActiveInHierarchy()) << "the grid steps aside for the match";
   driver.RunFor(1.6);
   EXPECT_FALSE(anselm->gameObject()->ActiveInHierarchy()) << "the people stand in the overview only";
 }

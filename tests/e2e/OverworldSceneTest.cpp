@@ -9,6 +9,7 @@
 
 #include "e2e/OverworldWorld.h"
 #include "engine/StockfishDemo.h"
+#include "menus/GameModeSelection.h"
 #include "scenes/overworld/FigureMakesWayForGrids.h"
 #include "scenes/overworld/OverworldSceneContent.h"
 
@@ -229,6 +230,35 @@ TEST_F(OverworldWorld, TheTutorialShowsOnlyTheTrainingGrounds) {
   EXPECT_TRUE(WorldObject("Training Grounds")->ActiveSelf());
   EXPECT_FALSE(WorldObject("Green Marches")->ActiveSelf());
   Shot("tutorial.png");
+}
+
+// The mode bar's tutorial rests on the overview; its world arrows used to step out of the tutorial
+// into a world whose flags ignore every click while the mode is still the tutorial.
+TEST_F(OverworldWorld, TheModeBarsTutorialHasNoWorldArrows) {
+  Press("ModePuzzles");
+  driver.RunFor(0.5);
+  GameObject* arrows = driver.runtime().FindObjectByName("World arrows");
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_TRUE(arrows->ActiveInHierarchy());
+  auto tap = [&](GameModesOverworld mode) {
+    for (GameModeSelection* b : FindObjectsOfType<GameModeSelection>())
+      if (b->MyGameMode == mode && b->gameObject()->ActiveInHierarchy()) {
+        input.Tap(b->GetComponent<RectTransform>()->ScreenRect().Center());
+        driver.Step();
+        return;
+      }
+    ADD_FAILURE() << "no mode button shown for mode " << static_cast<int>(mode);
+  };
+  tap(GameModesOverworld::Tutorial);
+  driver.RunFor(0.5);
+  ASSERT_EQ(StateName(), "OverworldState");
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Training Grounds");
+  EXPECT_FALSE(arrows->ActiveInHierarchy()) << "no world arrows in the tutorial";
+  Shot("tutorial-from-the-mode-bar.png");
+  tap(GameModesOverworld::Puzzle);
+  driver.RunFor(0.5);
+  EXPECT_TRUE(arrows->ActiveInHierarchy());
+  EXPECT_EQ(OverworldCollectionscript::SelectedOverworldName, "Green Marches");
 }
 
 TEST_F(OverworldWorld, ATwoPlayerMatchIsPlayedOnTheMapAndLeadsBackToIt) {

@@ -7,6 +7,7 @@
 
 #include "characters/Effects.h"
 #include "e2e/PlayWorld.h"
+#include "e2e/PlayWorldWithEngine.h"
 #include "match/BoardMarks.h"
 #include "menus/CloseGameMenu.h"
 #include "menus/MenuStateHandler.h"
@@ -450,6 +451,57 @@ TEST_F(PlayWorld, RestartInTheMiddleOfACaptureLeavesNothingOfItBehind) {
 }
 
 // --- the layout on a narrow window ---
+
+// With White at the bottom the file letters stand under the board, where the in-game menu is:
+// at 16:9 the menu covered f, g and h.
+TEST_F(PlayWorld, TheInGameMenuLeavesTheFileLettersInSight) {
+  for (auto [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    renderer->Resize(w, h);
+    Open({"HumanKingdom", "UndeadLegion"}, "Classic");
+    driver.RunFor(0.5);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    Rect menu = Named<RectTransform>("In-game menu host")->ScreenRect();
+    for (char file = 'a'; file <= 'h'; ++file) {
+      auto* label = Named<Transform>(std::string("Label ") + file);
+      ASSERT_NE(label, nullptr) << file;
+      Vec3 p = label->Position();
+      Vec2 bottomRight = cam->WorldToScreenPoint({p.x + 0.15f, p.y - 0.2f, 0});
+      EXPECT_TRUE(bottomRight.x < menu.x || bottomRight.y < menu.y) << "the menu covers " << file;
+    }
+    Vec2 topLeft = cam->WorldToScreenPoint({-4.45f, 4.45f, 0});
+    EXPECT_GE(topLeft.y, 0) << "the board's frame stays in the picture";
+  }
+  Shot("classic-letters-16-9.png");
+}
+
+// A watched match lays its board out side by side whatever the setting; the plates follow the
+// board, not the setting: with "Classic" kept they stood one above the other on the left, White's
+// at the bottom, while White's side of the board was on the left and Black's on the right.
+using WatchedPlayWorld = PlayWorldWithEngine;
+TEST_F(WatchedPlayWorld, ThePlatesStandBesideTheirSidesAsTheBoardIsLaidOut) {
+  PlayerOptions::SetBoardOrientation("Classic");
+  PlayerOptions::SetDifficulty(0);
+  PlaySetup::Current() = {"HumanKingdom", "UndeadLegion"};
+  PlayerOptions::SetChosenGameMode(GameModes::Simulation);
+  driver.runtime().LoadSceneNow("PlayScene");
+  ASSERT_TRUE(driver.RunUntil([] { return GameManager::ActivePlayer() != nullptr; }, 2.0));
+  gm = FindObjectOfType<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  driver.RunFor(0.3);
+  Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  float whiteSide = cam->WorldToScreenPoint(TileAt("a1")->transform()->Position()).x;
+  float blackSide = cam->WorldToScreenPoint(TileAt("a8")->transform()->Position()).x;
+  ASSERT_LT(whiteSide, blackSide) << "White's first rank on the left";
+  for (int i = 0; i < 2; ++i) {
+    Player* player = i == 0 ? gm->Player1() : gm->Player2();
+    float x = Named<RectTransform>("Plate " + std::to_string(i + 1))->ScreenRect().Center().x;
+    if (player->PlayerColor == PlayerColors::WhitePlayer) EXPECT_LT(x, whiteSide) << "White's plate on the left";
+    else EXPECT_GT(x, blackSide) << "Black's plate on the right";
+  }
+}
 
 TEST_F(PlayWorld, ANarrowWindowKeepsTheBoardAndThePlatesInView) {
   renderer->Resize(720, 1280);

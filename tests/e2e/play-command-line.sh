@@ -32,6 +32,11 @@ msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --fen "4
 [ $code -eq 2 ] || fail "a position with Black to move gave exit code $code"
 grep -q "starts with White" <<<"$msg" || fail "no message about the side to move: $msg"
 
+# Against the computer White opens such a position: Black must not stand in check then.
+msg=$("$bin" --mode SinglePlayer --headless --frames 1 --user-dir "$user" --fen "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1" 2>&1); code=$?
+[ $code -eq 2 ] || fail "White opening against a king in check gave exit code $code"
+grep -q "White begins" <<<"$msg" || fail "no message about White beginning: $msg"
+
 msg=$("$bin" --scene PlayScene --headless --frames 1 --user-dir "$user" --record "$user/missing/games.pgn" 2>&1); code=$?
 [ $code -eq 2 ] || fail "a record in a missing folder gave exit code $code"
 grep -q "does not exist" <<<"$msg" || fail "no message about the missing folder: $msg"
@@ -62,8 +67,11 @@ for bad in "--difficulty 101" "--difficulty -1" "--mode Nonsense" "--matches 0";
   [ "$(grep -c . <<<"$msg")" -le 2 ] || fail "more than one message for $bad: $msg"
 done
 
-msg=$("$bin" --scene MainMenu --headless --frames 2 --user-dir "$user" 2>&1) || fail "the main menu headless: $msg"
-grep -q 'scene "MainMenu" opened' <<<"$msg" || fail "--scene MainMenu did not open it: $msg"
+# Every scene opens on its own, without the ones a player passes on the way to it.
+for scene in Logo ChooseDirectionScene MainMenu MatchSetup PlayScene Overworld Frontier Tutorial Showcase EngineTestBoard; do
+  msg=$("$bin" --scene "$scene" --headless --frames 2 --user-dir "$(mktemp -d -p "$user")" 2>&1) || fail "--scene $scene headless: $msg"
+  grep -q "scene \"$scene\" opened" <<<"$msg" || fail "--scene $scene did not open it: $msg"
+done
 msg=$("$bin" --mode SinglePlayer --headless --frames 2 --user-dir "$user" 2>&1) || fail "--mode alone: $msg"
 grep -q 'scene "PlayScene" opened' <<<"$msg" || fail "--mode does not open the match: $msg"
 

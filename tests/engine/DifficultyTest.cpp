@@ -156,9 +156,11 @@ TEST_F(DifficultyPanel, TheTutorialIsPlayedAtLevelZeroAndTheLevelComesBack) {
   tutorial->AddComponent<TutorialDifficultyController>();
   tutorial->SetActive(true);
   EXPECT_EQ(PlayerOptions::Difficulty(), 0);
+  EXPECT_EQ(Preferences::Get(keys::KeptDifficultyTutorial), 57) << "kept in the store, for a game that dies now";
   tutorial->SetActive(false);
   EXPECT_EQ(PlayerOptions::Difficulty(), 57);
   EXPECT_EQ(Preferences::Get(keys::Difficulty), 57) << "stored, not only in memory";
+  EXPECT_FALSE(Preferences::HasKey(keys::KeptDifficultyTutorial.key));
 }
 
 }  // namespace

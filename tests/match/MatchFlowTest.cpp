@@ -290,14 +290,25 @@ struct OrientationCase {
   const char* fen;
   GameModes mode;
   Vec2 a1;
+  const char* line = "";  // a puzzle's: the computer plays its first move, the person the other side
+};
+
+// An engine that never answers: the layout is all these cases look at.
+class QuietEngine : public Player, public EngineOpponent {
+ public:
+  QuietEngine() { SetIsHuman(false); }
+  void InitAI(GameManager*) override {}
+  void InitAIBoard(float, const std::string&) override {}
 };
 
 class Orientation : public MatchFlow, public ::testing::WithParamInterface<OrientationCase> {};
 
+// "Classic" puts the person's side at the bottom, also in a puzzle, where player 1 is the computer.
 TEST_P(Orientation, PlacesSquareA1) {
   const OrientationCase& c = GetParam();
   PlayerOptions::SetBoardOrientation(c.orientation);
-  Start(c.fen, c.mode);
+  extraSetUp = [this] { gm->AIController = Template("Engine", [](GameObject& go) { go.AddComponent<QuietEngine>(); }); };
+  Start(c.fen, c.mode, KnightStyle::Spell, c.line);
   Vec3 p = TileAt(Sq("a1"))->transform()->LocalPosition();
   EXPECT_FLOAT_EQ(p.x, c.a1.x);
   EXPECT_FLOAT_EQ(p.y, c.a1.y);
@@ -308,7 +319,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrientationCase{"Jrpg", "JRPG", kStartFen, GameModes::LocalMultiplayer, {-3.5f, 3.5f}},
                       OrientationCase{"ClassicWhite", "Classic", kStartFen, GameModes::LocalMultiplayer, {-3.5f, -3.5f}},
                       OrientationCase{"ClassicBlack", "Classic", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1",
-                                      GameModes::LocalMultiplayer, {3.5f, 3.5f}}),
+                                      GameModes::LocalMultiplayer, {3.5f, 3.5f}},
+                      OrientationCase{"ClassicPuzzlePlayedAsBlack", "Classic", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+                                      GameModes::Puzzle, {3.5f, 3.5f}, "e2e3 e8d8"},
+                      OrientationCase{"ClassicPuzzlePlayedAsWhite", "Classic", "4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1",
+                                      GameModes::Puzzle, {-3.5f, -3.5f}, "e7e6 e2e3"},
+                      OrientationCase{"JrpgPuzzlePlayedAsBlack", "JRPG", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+                                      GameModes::Puzzle, {-3.5f, 3.5f}, "e2e3 e8d8"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

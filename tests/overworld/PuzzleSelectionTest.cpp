@@ -219,8 +219,10 @@ TEST_F(PuzzleStart, APuzzlePlaysAtFullStrengthAndThePlayersOwnLevelComesBackAfte
   w.maps[0].flag->SelectLevel();
   StartRecord(*p);
   EXPECT_EQ(PlayerOptions::Difficulty(), 100);
+  EXPECT_EQ(Preferences::Get(keys::KeptDifficultyPuzzle), 37) << "kept in the store, for a game that dies now";
   EndMatch(Side(false));
   EXPECT_EQ(PlayerOptions::Difficulty(), 37) << "the puzzle match is over";
+  EXPECT_FALSE(Preferences::HasKey(keys::KeptDifficultyPuzzle.key));
 
   gm->RetryGame();
   EXPECT_EQ(PlayerOptions::Difficulty(), 100) << "a retry of the puzzle is defended at full strength again";

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/FenTurn.h"
 #include "positions/LichessDatabase.h"
 #include "rules/BoardModel.h"
 
@@ -53,6 +54,24 @@ TEST(FenSideToMove, OnlyALowerCaseBInTheSecondFieldMeansBlack) {
                                          {"8/8/8/8/8/8/8/8 b - - 0 1", PlayerColors::BlackPlayer},
                                          {"", PlayerColors::WhitePlayer}}) {
     EXPECT_EQ(Converter::GetStartingPlayerFromFEN(c.fen), c.expected) << '"' << c.fen << '"';
+  }
+}
+
+TEST(FenWithSideToMove, NamesTheSideAndDropsTheOtherTurnsEnPassantSquare) {
+  struct Case {
+    const char* fen;
+    PlayerColors side;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", PlayerColors::WhitePlayer,
+            "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
+           {"4k3/8/8/8/8/8/8/4K3 b", PlayerColors::WhitePlayer, "4k3/8/8/8/8/8/8/4K3 w"},
+           {"4k3/8/8/8/8/8/8/4K3 w - - 3 9", PlayerColors::WhitePlayer, "4k3/8/8/8/8/8/8/4K3 w - - 3 9"},
+           {"4k3/8/8/8/8/8/8/4K3", PlayerColors::WhitePlayer, "4k3/8/8/8/8/8/8/4K3"},
+           {"4k3/8/8/8/8/8/8/4K3", PlayerColors::BlackPlayer, "4k3/8/8/8/8/8/8/4K3 b"},
+           {"", PlayerColors::BlackPlayer, ""}}) {
+    EXPECT_EQ(FenWithSideToMove(c.fen, c.side), c.expected) << '"' << c.fen << '"';
   }
 }
 

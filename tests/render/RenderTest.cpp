@@ -312,6 +312,10 @@ TEST(Drawing, KeptBackdropNeverShowsAStalePicture) {
   step(3);
   squares[23]->gameObject()->SetActive(false);  // a call less
   step(3);
+  squares[12]->SetColor({1, 0, 1, 1});      // a base up to 12 again, and a top grows over the rest
+  step(70);
+  squares[1]->SetColor({0, 1, 1, 1});       // below the base while the top stands: the top goes too
+  step(3);
   EXPECT_GT(s.renderer->LastStats().keptCommands, 0) << "the pictures are used at all";
 }
 

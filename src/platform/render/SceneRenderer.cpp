@@ -477,9 +477,9 @@ const SceneRenderer::BackdropLayer* SceneRenderer::UpdateBackdrop(Color backgrou
   // would miss what changed now.
   for (BackdropLayer* l : {&base_, &top_}) {
     if (l->width != w || l->height != h || !(l->background == background)) l->count = 0;
+    // The top is mended over the base; with the base gone it goes too, or it would be shown
+    // unchanged from now on (a board frozen on a match long over while the next one plays).
     const BackdropLayer* under = l == &top_ && base_.count > 0 ? &base_ : nullptr;
-    // A top picture whose base is gone has lost what it was drawn over: kept, it would go on
-    // showing the old frame (the last scene, a square no longer lit) under everything.
     if (same < l->count && ((l == &top_ && !under) || !MendLayer(*l, under, same))) l->count = 0;
   }
   auto valid = [](const BackdropLayer& l) { return l.texture && l.count > 0; };

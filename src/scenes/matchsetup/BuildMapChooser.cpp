@@ -26,15 +26,18 @@ void ChosenMapLabel::Show() {
 
 MapMenu* BuildMapChooser(Transform* parent, Vec2 position, const std::string& worldsAsset) {
   const WorldCollectionContent& worlds = WorldCollectionContent::Load(worldsAsset);
-  BiomCollection bioms = FileMapsUnderBiomes(worlds, [](const WorldContent&, const MapContent& m) {
-    return Template("Map " + m.Name, [m](GameObject& go) {
-      go.AddComponent<Map>([&](Map& x) {
-        x.Identifier = m.Identifier;
-        x.Name = m.Name;
-        x.IsUnlocked = true;
-      });
-    });
-  });
+  BiomCollection bioms = FileMapsUnderBiomes(
+      worlds,
+      [](const WorldContent&, const MapContent& m) {
+        return Template("Map " + m.Name, [m](GameObject& go) {
+          go.AddComponent<Map>([&](Map& x) {
+            x.Identifier = m.Identifier;
+            x.Name = m.Name;
+            x.IsUnlocked = true;
+          });
+        });
+      },
+      TutorialMaps::LeftOut);
   RectTransform* row = ui::MakeElement(parent, "Map chooser", {660, 56}, position, {0.5f, 1});
   Text* name = ui::MakeText(row->transform(), "Map name", "", 24, {480, 48}, {0, 0}, TextAnchor::MiddleCenter);
   name->color = ui::kParchment;

@@ -8,6 +8,7 @@
 #include "menus/GameMenu.h"
 #include "menus/NameLimitHint.h"
 #include "platform/anim/Animation.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
@@ -107,6 +108,9 @@ std::shared_ptr<UIData> OpeningSound() {
 
 void BuildMatchSetup() {
   nlohmann::json content = menus::LoadScreenContent("matchsetup");
+  // The match scene's animations (its panels', the options' gear): opened straight from the
+  // command line, no main menu has loaded them before.
+  AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "play");
   std::vector<std::shared_ptr<Sprite>> pictures;
   for (const auto& name : content.at("difficultyPictures")) pictures.push_back(ArtLibrary::Get().Sprite(name.get<std::string>()));
   const bool againstComputer = PlayerOptions::ChosenGameMode() == GameModes::SinglePlayer;

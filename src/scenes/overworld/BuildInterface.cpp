@@ -126,9 +126,19 @@ void BuildOverviewControls(Transform* canvas, OverworldCollectionscript& worlds)
     s.content = group->gameObject();
   });
   Transform* g = group->transform();
-  Button* previous = ui::MakeIconButton(g, "Previous world", "icon.arrow.left", {56, 56}, {-250, -46}, {0.5f, 1});
+  // The tutorial is no world among the others: in its mode the arrows would step out of it into
+  // a world whose flags ignore every click until another mode is chosen.
+  RectTransform* arrows = ui::MakeElement(g, "World arrows", {0, 0}, {0, 0});
+  arrows->Stretch();
+  group->gameObject()->AddComponent<EnabledForGameMode>([&](EnabledForGameMode& e) {
+    e.ChosenGameMode = GameModesOverworld::Tutorial;
+    e.IsEnabledInChosenGameMode = false;
+    e.ObjectToHandle = arrows->gameObject();
+  });
+  Transform* a = arrows->transform();
+  Button* previous = ui::MakeIconButton(a, "Previous world", "icon.arrow.left", {56, 56}, {-250, -46}, {0.5f, 1});
   previous->OnClick.Add(&worlds, &OverworldCollectionscript::GoToPreviouisOverworld);
-  Button* next = ui::MakeIconButton(g, "Next world", "icon.arrow.right", {56, 56}, {250, -46}, {0.5f, 1});
+  Button* next = ui::MakeIconButton(a, "Next world", "icon.arrow.right", {56, 56}, {250, -46}, {0.5f, 1});
   next->OnClick.Add(&worlds, &OverworldCollectionscript::GoToNextOverworld);
   Image* plate = ui::MakePanel(g, "World name plate", {400, 60}, {0, -46}, "ui.panel.translucent", {0.5f, 1});
   Text* label = ui::MakeText(plate->transform(), "World name", "", 28, {380, 46}, {0, 0});

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "overworld/LevelSelector.h"
+#include "overworld/Map.h"
 #include "overworld/PuzzleSelectButton.h"
 #include "overworld/PuzzleSelectionManager.h"
 #include "platform/core/Core.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Sequence.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -28,8 +30,14 @@ class DialogAnswer : public Behaviour {
     if (!option || !option->IsUnlocked()) return;
     // A click comes from the engine's input: a refused start is logged and the game goes on.
     LogAndContinue("Dialogue answer", [&] {
-      FocusMapOf(option->Puzzle.get());
-      option->StartPuzzle();
+      Map* focused = FocusMapOf(option->Puzzle.get());
+      if (!focused) {
+        option->StartPuzzle();
+        return;
+      }
+      // The map's grid and panels were shown just now and begin to listen for the match in their
+      // first frame; started at once, the match would find the grid still up beside the board.
+      focused->StartSequence(StartNextFrame(option));
     });
   }
 
@@ -54,19 +62,28 @@ class DialogAnswer : public Behaviour {
   }
 
  private:
-  static void FocusMapOf(Puzzle* puzzle) {
-    if (!puzzle) return;
+  // Focuses the map the puzzle lies on; that map when it was focused just now, else none.
+  static Map* FocusMapOf(Puzzle* puzzle) {
+    if (!puzzle) return nullptr;
     for (LevelSelector* flag : FindObjectsOfType<LevelSelector>(true)) {
       PuzzleSelectionManager* grid = flag->_puzzleSelectionManager.get();
       if (!grid) continue;
       for (const Ref<Puzzle>& p : grid->Puzzles)
         if (p.get() == puzzle) {
-          if (LevelSelector::ActiveLevelSelected() == flag) return;
+          if (LevelSelector::ActiveLevelSelected() == flag) return nullptr;
           LevelSelector::DeselectLevel();
           flag->SelectLevel();
-          return;
+          return flag->GetMap();
         }
     }
+    return nullptr;
+  }
+
+  // Runs on the map, which stays shown: the dialogue (and this button) is hidden by the press.
+  static Sequence StartNextFrame(Ref<PuzzleSelectDialogOption> option) {
+    co_await NextFrame();
+    if (PuzzleSelectDialogOption* o = option.get())
+      LogAndContinue("Dialogue answer", [&] { o->StartPuzzle(); });
   }
 };
 

@@ -26,8 +26,9 @@ class BoardFraming : public Behaviour {
     if (!camera) return;
     int w = Screen::Width(), h = Screen::Height();
     float aspect = h > 0 ? static_cast<float>(w) / h : 16.0f / 9.0f;
-    // Wide: the plates stand beside the board; narrow: above and below it.
-    float size = PlayLayoutStacked(w, h) ? std::max(6.5f, 4.9f / aspect) : std::max(5.0f, 8.8f / aspect);
+    // Wide: the plates stand beside the board; narrow: above and below it. Wide, the board
+    // leaves room at the bottom for the in-game menu, which would cover the letters under it.
+    float size = PlayLayoutStacked(w, h) ? std::max(6.5f, 4.9f / aspect) : std::max(5.7f, 8.8f / aspect);
     camera->SetOrthographicSize(size);
     if (background) {
       float scale = std::max(2 * size * aspect / backgroundSize.x, 2 * size / backgroundSize.y) * 1.02f;

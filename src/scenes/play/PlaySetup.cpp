@@ -2,6 +2,7 @@
 
 #include "characters/TeamContent.h"
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/FenTurn.h"
 #include "positions/PositionCheck.h"
 #include "scenes/play/PlayScene.h"
 
@@ -24,12 +25,17 @@ std::string CheckPlaySetup(const PlaySetup& setup, GameModes mode) {
     if (!teams::FindTeam(*team)) return fmt::format("there is no team \"{}\"; the teams are {}", *team, known());
   if (!setup.fen.empty()) {
     if (auto reason = CheckPosition(setup.fen)) return fmt::format("--fen \"{}\" is refused: {}", setup.fen, *reason);
-    // The match controller lets White begin every two-player match, whatever the FEN says.
-    // Against the computer the person takes the side to move, so Black is fine there.
-    if (mode == GameModes::LocalMultiplayer &&
-        FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(setup.fen) != PlayerColors::WhitePlayer)
+    // The match controller lets White begin every match outside puzzles, whatever the FEN says.
+    // Against the computer the person takes the side to move, Black, and the computer opens;
+    // two people are refused such a position, so that nobody plays the wrong side by mistake.
+    bool blackToMove =
+        FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(setup.fen) != PlayerColors::WhitePlayer;
+    if (mode == GameModes::LocalMultiplayer && blackToMove)
       return fmt::format("\"{}\" has Black to move, but a two-player match starts with White: give a position with \"w\"",
                          setup.fen);
+    if (blackToMove)
+      if (auto reason = CheckPosition(FenWithSideToMove(setup.fen, PlayerColors::WhitePlayer)))
+        return fmt::format("--fen \"{}\" is refused: White begins the match, and then {}", setup.fen, *reason);
   }
   if (setup.maxRounds < 0) return "the round limit cannot be negative";
   return "";

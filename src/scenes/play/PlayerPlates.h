@@ -1,6 +1,7 @@
 // The match scene's name plates.
 #pragma once
 
+#include "match/Board.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "overworld/OverworldManager.h"
@@ -45,8 +46,9 @@ class PlayerPlates : public Behaviour {
   Player* PlayerOf(int i) const { return gm ? (i == 0 ? gm->Player1() : gm->Player2()) : nullptr; }
 
   void Refresh() {
-    // The orientation the board was built with: a switch in the options waits for the next match.
-    _classic = PlayerOptions::BoardOrientation() == "Classic";
+    // The orientation the board was built with: a switch in the options waits for the next match,
+    // and a watched match is always laid out side by side.
+    _classic = PlayerOptions::BoardOrientation() == "Classic" && PlayerOptions::ChosenGameMode() != GameModes::Simulation;
     for (int i = 0; i < 2; ++i) {
       PlateParts& p = plates[i];
       Player* player = PlayerOf(i);
@@ -91,8 +93,10 @@ class PlayerPlates : public Behaviour {
       Player* player = PlayerOf(i);
       if (!r || !player) continue;
       if (classic) {
-        // Player 1's side is at the bottom of the board.
-        bool bottom = i == 0;
+        // The player's side is at the bottom of the board.
+        Board* board = gm->GetBoard();
+        Player* below = board ? board->ClassicBottomPlayer() : PlayerOf(0);
+        bool bottom = player == below;
         if (bottom) Anchor(r, {0, 0}, {0, 0}, {18, 18});
         else Anchor(r, {0, 1}, {0, 1}, {18, -18});
       } else {
