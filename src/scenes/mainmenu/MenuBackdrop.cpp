@@ -4,7 +4,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "characters/TeamContent.h"
 #include "menus/CloseGameMenu.h"
 #include "menus/MenuController.h"
 #include "platform/anim/Animation.h"
@@ -99,10 +98,6 @@ void BuildBackdrop(GameObject& root, const nlohmann::json& content) {
 }
 
 MenuController* MakeLeaveDialog(Transform* canvas) {
-  // It slides like the match's panels, whose animations (naming the teams' art) a screen opened
-  // on its own (--scene MatchSetup) has not loaded yet.
-  teams::EnsureArt();
-  AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "play");
   play::MenuPanel dialog =
       play::MakeMenuPanel(canvas, "Leave the game", {460, 320}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, "ui.panel");
   Text* question = panels::MakeLabel(dialog.content, "Leave question", "LeaveTitle", 26, {400, 50}, {0, -100},

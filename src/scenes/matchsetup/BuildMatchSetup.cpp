@@ -4,6 +4,7 @@
 
 #include "audio/SoundeffectController.h"
 #include "audio/StopAllOtherAudioSources.h"
+#include "characters/TeamContent.h"
 #include "engine/DifficultyScript.h"
 #include "menus/GameMenu.h"
 #include "menus/NameLimitHint.h"
@@ -109,7 +110,8 @@ std::shared_ptr<UIData> OpeningSound() {
 void BuildMatchSetup() {
   nlohmann::json content = menus::LoadScreenContent("matchsetup");
   // The match scene's animations (its panels', the options' gear): opened straight from the
-  // command line, no main menu has loaded them before.
+  // command line, no main menu has loaded them before, nor the teams' art they name.
+  teams::EnsureArt();
   AnimationLibrary::Get().LoadFolder(Application::DataPath() / "content" / "play");
   std::vector<std::shared_ptr<Sprite>> pictures;
   for (const auto& name : content.at("difficultyPictures")) pictures.push_back(ArtLibrary::Get().Sprite(name.get<std::string>()));
