@@ -76,32 +76,14 @@ std::string DrawRules::PositionKey(const BoardModel& board, PlayerColors sideToM
 }
 
 bool DrawRules::IsDeadPosition(const BoardModel& board) {
-  int minors = 0;
-  int bishopSquareColours = 0;  // bit 0: a bishop on a dark square, bit 1: on a light one
-  bool knight = false;
+  // Here a stalemate wins, and a lone knight or bishop can stalemate a bare king (Ka8 against
+  // Kc7 and Nc6): only the two kings alone can never end it.
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y) {
       const PieceModelPtr& p = board.Board()[x][y].Piece();
-      if (!p) continue;
-      switch (p->PieceType()) {
-        case PieceTypes::None:
-        case PieceTypes::King:
-          break;
-        case PieceTypes::Knight:
-          knight = true;
-          ++minors;
-          break;
-        case PieceTypes::Bishop:
-          bishopSquareColours |= ((x + y) % 2 == 0) ? 1 : 2;
-          ++minors;
-          break;
-        default:
-          return false;  // a pawn, rook or queen can still mate
-      }
+      if (p && p->PieceType() != PieceTypes::King && p->PieceType() != PieceTypes::None) return false;
     }
-  if (minors <= 1) return true;
-  // Several bishops, all on squares of one colour, and no knight: no mate can be built.
-  return !knight && bishopSquareColours != 3;
+  return true;
 }
 
 int DrawRules::HalfmoveClockFromFen(const std::string& fen) {

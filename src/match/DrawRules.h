@@ -1,5 +1,5 @@
 // How a match ended, and the draws of a match outside puzzles: a dead position (no side can
-// mate any more), the third repetition of a position with the same side to move, and fifty
+// win any more), the third repetition of a position with the same side to move, and fifty
 // moves of each side without a capture or a pawn move.
 //
 // DrawRules watches the positions of one match: Start with the first position, then Observe
@@ -42,8 +42,8 @@ class DrawRules {
   bool Started() const { return !history_.empty(); }
   int HalfmoveClock() const { return halfmoves_; }
 
-  // Neither side has the pieces to mate: K v K, K and one knight or bishop v K, or only
-  // bishops on squares of one colour besides the kings.
+  // Neither side can win any more: the kings alone. (With a stalemate counting as a win, even a
+  // lone knight or bishop still can.)
   static bool IsDeadPosition(const BoardModel& board);
   // What makes two positions the same: the pieces on their squares, the side to move, who may
   // still castle where, and a capture en passant the side to move could make.

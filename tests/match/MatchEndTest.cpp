@@ -33,12 +33,13 @@ struct DeadCase {
   bool dead;
 };
 
-TEST(DrawRulesTest, DeadPositionsAreTheOnesNoSideCanMateIn) {
+// A stalemate wins here, so a lone minor piece can still win: only bare kings are dead.
+TEST(DrawRulesTest, DeadPositionsAreTheOnesNoSideCanWinIn) {
   const DeadCase cases[] = {
       {"KingAgainstKing", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
-      {"KingAndKnight", "4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", true},
-      {"KingAndBishop", "4k3/8/8/8/8/8/8/2b1K3 w - - 0 1", true},
-      {"BishopsOnOneColour", "4k3/8/7b/8/8/8/8/2B1K3 w - - 0 1", true},  // c1 and h6, both dark
+      {"KingAndKnight", "4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", false},
+      {"KingAndBishop", "4k3/8/8/8/8/8/8/2b1K3 w - - 0 1", false},
+      {"BishopsOnOneColour", "4k3/8/7b/8/8/8/8/2B1K3 w - - 0 1", false},  // c1 and h6, both dark
       {"BishopsOnBothColours", "4k3/8/8/8/8/8/8/2B2B1K w - - 0 1", false},
       {"TwoKnights", "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", false},
       {"APawn", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},
@@ -145,10 +146,19 @@ TEST_F(MatchEnd, KingAgainstKingIsADrawNotAnEndlessGame) {
 }
 
 TEST_F(MatchEnd, ADeadStartPositionEndsAtOnce) {
-  Start("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
+  Start("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   ASSERT_EQ(journal.ended.size(), 1u);
   EXPECT_EQ(journal.ended[0].first, nullptr);
   EXPECT_EQ(GameManagerData::EndReason, MatchEndReasons::DeadPosition);
+}
+
+TEST_F(MatchEnd, ALoneKnightStillWinsByStalemate) {
+  Start("k7/2K5/8/4N3/8/8/8/8 w - - 0 1");
+  EXPECT_TRUE(journal.ended.empty()) << "the knight can still win: not a dead position";
+  PlayTurn("e5", "c6");  // a7, b7 and b8 are covered, the king on a8 is not in check
+  ASSERT_EQ(journal.ended.size(), 1u);
+  EXPECT_NE(journal.ended[0].first, nullptr) << "a loser, not a draw";
+  EXPECT_EQ(GameManagerData::EndReason, MatchEndReasons::Stalemate);
 }
 
 TEST_F(MatchEnd, KnightsDancingBackAndForthDrawOnTheThirdRepetition) {
