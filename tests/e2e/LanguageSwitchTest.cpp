@@ -59,6 +59,12 @@ TEST_F(LanguageSwitch, EveryTextOfAnOpenScreenFollowsTheLanguage) {
   Localization::SetLanguage("English");
   Open(PlaySetup{});
   ExpectEveryTextFollows("PlayScene");
+
+  // The people's dialogues, the travel question and the tutorial's video screen wait hidden.
+  Localization::SetLanguage("English");
+  driver.runtime().LoadSceneNow("Overworld");
+  driver.RunFor(0.5);
+  ExpectEveryTextFollows("Overworld");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "dialogues/TutorialVideos.h"
 #include "platform/core/Core.h"
-#include "platform/i18n/Localization.h"
+#include "scenes/common/PanelKit.h"
 #include "platform/ui/Widgets.h"
 #include "platform/video/VideoPlayer.h"
 #include "scenes/common/CommonPanels.h"
@@ -17,7 +17,7 @@ TutorialTextController* BuildTutorialScreen(GameObject& host) {
   RawImage* picture = ui::MakeRawImage(frame->transform(), "Video", nullptr, {800, 450}, {0, 0});
   Text* caption = ui::MakeText(holder->transform(), "Caption", "", 24, {800, 70}, {0, -210});
   caption->color = ui::kParchment;
-  Button* close = ui::MakeButton(holder->transform(), "Close", Localization::Translate("Tutorial.Close"), {180, 40}, {0, -272});
+  Button* close = panels::MakeLabelButton(holder->transform(), "Close", "Tutorial.Close", {180, 40}, {0, -272});
   auto* player = holder->gameObject()->AddComponent<VideoPlayer>([&](VideoPlayer& v) {
     v.SetTargetImage(picture);
     v.SetPlayOnAwake(false);

@@ -22,6 +22,7 @@
 #include "scenes/overworld/CharacterContent.h"
 #include "scenes/overworld/DialogAnswers.h"
 #include "scenes/overworld/OverworldBuilders.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/common/SceneContent.h"
 
 namespace rb::overworld_scene {
@@ -131,8 +132,8 @@ Panel BuildPanel(Transform* canvas, const CharacterContent& who) {
   Panel out{panel->gameObject(), nullptr, nullptr, nullptr, nullptr};
   out.line = ui::MakeText(p, "Line", "", 22, {800, 90}, {110, 30}, TextAnchor::UpperLeft);
   out.line->color = ui::kParchment;
-  out.next = ui::MakeButton(p, "Next", Localization::Translate("Dialog.Next"), {150, 40}, {420, -90});
-  out.decline = ui::MakeButton(p, "Decline", Localization::Translate("Dialog.Decline"), {150, 40}, {420, -90});
+  out.next = panels::MakeLabelButton(p, "Next", "Dialog.Next", {150, 40}, {420, -90});
+  out.decline = panels::MakeLabelButton(p, "Decline", "Dialog.Decline", {150, 40}, {420, -90});
   out.answers = ui::MakeRow(p, "Answers", {640, 40}, {-10, -90}, 10)->gameObject();
   return out;
 }

@@ -30,9 +30,8 @@ class TravelPages : public Behaviour {
     if (!dialog) return;
     dialog->Dialogs.clear();
     for (const std::string& key : keys) dialog->Dialogs.push_back(Localization::Translate(key));
-    if (dialog->Dialogs.empty() || !dialog->TextBox || !dialog->DialopgCanvas ||
-        !dialog->DialopgCanvas->ActiveSelf())
-      return;
+    // Also while the dialog is hidden: its text box keeps the page it showed last.
+    if (dialog->Dialogs.empty() || !dialog->TextBox) return;
     // After the last page the count is back at 0, so the page on screen is the last one.
     int shown = dialog->CurrentDialogCount() - 1;
     if (shown < 0) shown = static_cast<int>(dialog->Dialogs.size()) - 1;

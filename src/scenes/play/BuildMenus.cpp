@@ -163,7 +163,9 @@ void BuildMenus(GameObject& root, Transform& canvas, GameManager* gm, MenueState
   Transform* c = &canvas;
   // In-game menu: scene speed, surrender, restart, back to the main menu; help and options just above.
   MenuPanel ingame = MakeMenuPanel(c, "In-game menu", {570, 62}, {1, 0}, {1, 0}, {-18, 18}, "ui.panel.translucent");
-  Button* speed = ui::MakeButton(ingame.content, "Speed", Tr("SceneSpeed"), {118, 38}, {-212, 0});
+  // Captioned at once: MatchControls keeps it up to date only while the match is shown.
+  Button* speed = ui::MakeButton(ingame.content, "Speed", Localization::Translate("SceneSpeed", PlayerOptions::SceneSpeed()),
+                                 {118, 38}, {-212, 0});
   Button* surrender = panels::MakeLabelButton(ingame.content, "Surrender", "Surrender", {132, 38}, {-75, 0});
   Button* restart = panels::MakeLabelButton(ingame.content, "Restart", "Restart", {132, 38}, {65, 0});
   Button* mainMenu = panels::MakeLabelButton(ingame.content, "Main menu", "MainMenuButton", {132, 38}, {205, 0});

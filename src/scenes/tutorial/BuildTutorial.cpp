@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/common/CommonPanels.h"
 #include "scenes/tutorial/TutorialRoom.h"
+#include "scenes/common/PanelKit.h"
 #include "scenes/common/SceneContent.h"
 
 namespace rb {
@@ -106,8 +107,8 @@ MentorPanel BuildPanel(Transform* canvas, const Json& mentor) {
   MentorPanel out{panel->gameObject(), nullptr, nullptr, nullptr, nullptr};
   out.line = ui::MakeText(p, "Line", "", 22, {800, 90}, {110, 30}, TextAnchor::UpperLeft);
   out.line->color = ui::kParchment;
-  out.next = ui::MakeButton(p, "Next", Localization::Translate("Tutorial.Next"), {150, 40}, {420, -90});
-  out.decline = ui::MakeButton(p, "Decline", Localization::Translate("Tutorial.Decline"), {150, 40}, {420, -90});
+  out.next = panels::MakeLabelButton(p, "Next", "Tutorial.Next", {150, 40}, {420, -90});
+  out.decline = panels::MakeLabelButton(p, "Decline", "Tutorial.Decline", {150, 40}, {420, -90});
   out.answers = ui::MakeRow(p, "Answers", {880, 40}, {60, -40}, 8)->gameObject();
   return out;
 }
