@@ -135,6 +135,28 @@ TEST_F(BackgroundMatch, TheTwoSidesPlayTheirWorldsTwoTeamsInColoursThatDiffer) {
   EXPECT_EQ(checked, 32);
 }
 
+// The colours chosen in the options are worn from the first match on (they were only after a
+// match of the player's had recoloured the teams).
+TEST_F(BackgroundMatch, TheSidesWearTheColoursChosenInTheOptions) {
+  ColorCollection* shipped = ColorCollection::Shipped();
+  ASSERT_NE(shipped, nullptr);
+  const auto& schemes = shipped->GetColors();
+  ASSERT_GE(schemes.size(), 2u);
+  std::size_t second = 1;
+  while (second < schemes.size() && TeamColorChoice::LookAlike(schemes[0].PrimaryColor, schemes[second].PrimaryColor)) ++second;
+  ASSERT_LT(second, schemes.size());
+  TeamColorChoice::Store(1, static_cast<int>(second));
+  TeamColorChoice::Store(2, 0);
+  driver.runtime().LoadSceneNow("MainMenu");
+  loader = FindObjectOfType<BackgroundGameLoader>();
+  ASSERT_NE(loader, nullptr);
+  driver.Step();
+  GameManager* gm = loader->_actualGameManager.get();
+  ASSERT_TRUE(gm && gm->Player1() && gm->Player2());
+  EXPECT_EQ(GameManager::SideMaterial(gm->Player1())->GetColor(Material::kMainColor), schemes[second].PrimaryColor);
+  EXPECT_EQ(GameManager::SideMaterial(gm->Player2())->GetColor(Material::kMainColor), schemes[0].PrimaryColor);
+}
+
 // The main menu has no promotion choice: an engine's pawn on the last rank used to wait there
 // for ever. Here the promotion is White's only move.
 TEST_F(BackgroundMatch, AnEnginesPawnOnTheLastRankBecomesAQueenAndTheMatchGoesOn) {

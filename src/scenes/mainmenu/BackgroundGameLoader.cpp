@@ -4,12 +4,14 @@
 #include "engine/StockFishAIController.h"
 #include "match/Board.h"
 #include "match/GameManager.h"
+#include "match/PieceCollection.h"
 #include "match/Player.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "positions/catalogue/Puzzle.h"
 #include "settings/PlayerOptions.h"
+#include "settings/display/TeamColors.h"
 
 namespace rb {
 
@@ -56,6 +58,9 @@ void BackgroundGameLoader::PrepareBackgroundGame() {
     MapTeams* teams = _actualChosenMap->GetComponent<MapTeams>();
     PlayerOptions::SetChosenTeamP1(teams && teams->player1 ? teams->player1 : _pieces);
     PlayerOptions::SetChosenTeamP2(teams && teams->player2 ? teams->player2 : _pieces);
+    // The colours each side chose in the options, as the player's own matches wear them.
+    if (PieceCollection* one = PlayerOptions::ChosenTeamP1()) TeamColorChoice::Apply(1, one->LightMaterial);
+    if (PieceCollection* two = PlayerOptions::ChosenTeamP2()) TeamColorChoice::Apply(2, two->DarkMaterial);
     // The controller makes its board from this template. A second, idle board would be found by
     // the characters instead of the match's own, so none is made here.
     GameObject* managerObj = Instantiate(_managerPrefab, Vec3{0, 0, 0});
