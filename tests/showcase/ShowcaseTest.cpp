@@ -3,11 +3,16 @@
 // what should move, moves.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
@@ -136,6 +141,44 @@ TEST_F(ShowcaseScene, TheMainCommandWritesAScreenshotOffscreen) {
   EXPECT_EQ(back->Width(), 1280);
   EXPECT_EQ(back->Height(), 720);
   EXPECT_GT(MeanBrightness(*back), 40);
+}
+
+// English texts whose German differs; a scene built in German must show none of them.
+std::set<std::string> EnglishOnlyTexts() {
+  auto table = [](const std::string& language) {
+    std::ifstream in(rb::testing::DataDir() / "localization" / (language + ".json"));
+    return nlohmann::json::parse(in)["texts"];
+  };
+  const auto english = table("English"), german = table("German");
+  std::set<std::string> texts;
+  for (const auto& [key, text] : english.items())
+    if (text.is_string() && german.contains(key) && german[key] != text) texts.insert(text.get<std::string>());
+  return texts;
+}
+
+TEST_F(ShowcaseScene, InGermanItsTextsAndLiveLinesAreGerman) {
+  Localization::SetLanguage("German");
+  struct BackToEnglish {
+    ~BackToEnglish() { Localization::SetLanguage("English"); }
+  } restore;
+  Showcase s;
+  s.RunUntil(5.7);  // mid blend, the music fading in, the video running
+  s.Press("Name");
+  s.input.TypeText("Ada");
+  s.driver.Step();
+
+  const auto english = EnglishOnlyTexts();
+  for (Text* t : FindObjectsOfType<Text>(true))
+    EXPECT_FALSE(english.contains(t->text)) << t->gameObject()->name() << " reads \"" << t->text << "\"";
+  // The lines written while the scene runs.
+  EXPECT_EQ(s.Find<TextInput>("Greeting")->GetText(), "Willkommen, Ada!");
+  EXPECT_EQ(s.Find<Text>("Camera label")->text.rfind("Kamera: \u00dcbergang zu Nahaufnahme (", 0), 0u)
+      << s.Find<Text>("Camera label")->text;
+  EXPECT_EQ(s.Find<Text>("Opacity label")->text, "Deckkraft des Bretts: 88");
+  const std::string music = s.Find<Text>("Music fade")->text;
+  EXPECT_TRUE(music.starts_with("blendet ein, ") || music.starts_with("l\u00e4uft, ")) << music;
+  const std::string video = s.Find<Text>("Video time")->text;
+  EXPECT_TRUE(video == "l\u00e4uft nicht" || video.ends_with(" s, eingepasst")) << video;
 }
 
 }  // namespace

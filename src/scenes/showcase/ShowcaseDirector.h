@@ -6,6 +6,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/core/Core.h"
+#include "platform/i18n/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
@@ -46,10 +47,12 @@ class ShowcaseDirector : public Behaviour {
       c.a = percent / 100.0f;
       board->SetColor(c);
     }
-    if (opacityLabel) opacityLabel->text = fmt::format("Board opacity: {}", static_cast<int>(percent));
+    if (opacityLabel) opacityLabel->text = Localization::Translate("Showcase.Opacity", static_cast<int>(percent));
   }
   void NameChanged(std::string name) {
-    if (greeting) greeting->SetText(name.empty() ? "Welcome, stranger." : "Welcome, " + name + "!");
+    if (greeting)
+      greeting->SetText(name.empty() ? Localization::Translate("Showcase.Stranger")
+                                     : Localization::Translate("Showcase.Welcome", name));
   }
   void SetTeamColour(Color main, Color highlight) {
     if (!light) return;
@@ -65,10 +68,14 @@ class ShowcaseDirector : public Behaviour {
     if (cameraLabel) {
       auto* brain = FindObjectOfType<CameraBrain>();
       VirtualCamera* live = VirtualCamera::Live();
-      std::string name = live ? live->gameObject()->name() : "none";
-      cameraLabel->text = brain && brain->IsBlending()
-                              ? fmt::format("Camera: blending to {} ({:.0f} %)", name, brain->BlendProgress() * 100)
-                              : "Camera: " + name;
+      // The cameras' object names are the keys of their shown names.
+      const std::string name =
+          Localization::Translate("Showcase.Camera." + (live ? live->gameObject()->name() : std::string("None")));
+      cameraLabel->text =
+          brain && brain->IsBlending()
+              ? Localization::Translate("Showcase.CameraBlend", name,
+                                        fmt::format("{:.0f}", brain->BlendProgress() * 100))
+              : Localization::Translate("Showcase.Camera", name);
     }
   }
 

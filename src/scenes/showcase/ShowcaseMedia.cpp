@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Core.h"
+#include "platform/i18n/Localization.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Widgets.h"
 #include "platform/video/VideoPlayer.h"
@@ -19,6 +20,15 @@ namespace rb {
 namespace {
 
 using Pool = std::vector<std::shared_ptr<AudioClip>>;
+
+std::string AspectName(VideoAspectMode mode) {
+  switch (mode) {
+    case VideoAspectMode::FitInside: return Localization::Translate("Showcase.Aspect.FitInside");
+    case VideoAspectMode::Fill: return Localization::Translate("Showcase.Aspect.Fill");
+    case VideoAspectMode::Stretch: return Localization::Translate("Showcase.Aspect.Stretch");
+  }
+  return ToString(mode);
+}
 
 // What the panel shows about the sounds.
 struct SoundNews {
@@ -52,7 +62,8 @@ class CharacterSounds : public Behaviour {
     const auto& clip = (*pool)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool->size())))];
     audio->SetPitch(Random::Range(1.0f, 1.5f));
     audio->PlayOneShot(clip);
-    if (news) news->last = fmt::format("{}, pitch {:.2f}", clip->Name(), audio->Pitch());
+    if (news)
+      news->last = Localization::Translate("Showcase.SoundLine", clip->Name(), fmt::format("{:.2f}", audio->Pitch()));
   }
 
   Ref<AudioSource> audio_;
@@ -67,7 +78,7 @@ class MusicFader : public Behaviour {
   float fadeSpeed = 0.1f;   // volume per second
   float volume = 0.5f;      // where a fade-in stops
   float holdSeconds = 20;   // at full volume before the next change
-  std::string state = "silent";
+  std::string state = "Silent";  // a key under Showcase.Music.
 
   AudioSource* Audio() const { return audio_.get(); }
 
@@ -83,7 +94,7 @@ class MusicFader : public Behaviour {
       AudioSource* a = audio_.get();
       if (!a) co_return;
       if (a->Clip()) {
-        state = "fading out";
+        state = "FadingOut";
         while (a->Volume() > 0) {
           a->SetVolume(a->Volume() - 2 * fadeSpeed * Time::DeltaTime());
           co_await EndOfFrame();
@@ -93,12 +104,12 @@ class MusicFader : public Behaviour {
       a->SetClip(tracks[i]);
       a->SetVolume(0);
       a->Play();
-      state = "fading in";
+      state = "FadingIn";
       while (a->Volume() < volume) {
         a->SetVolume(std::min(volume, a->Volume() + fadeSpeed * Time::DeltaTime()));
         co_await EndOfFrame();
       }
-      state = "playing";
+      state = "Playing";
       co_await Wait(holdSeconds);
     }
   }
@@ -119,15 +130,17 @@ class MediaPanel : public Behaviour {
   void LateUpdate() override {
     if (MusicFader* m = music.get(); m && m->Audio()) {
       AudioSource* a = m->Audio();
-      if (Text* t = track.get()) t->text = a->Clip() ? a->Clip()->Name() : "none";
-      if (Text* t = fade.get()) t->text = fmt::format("{}, {:.0f} %", m->state, a->Volume() * 100);
+      if (Text* t = track.get()) t->text = a->Clip() ? a->Clip()->Name() : Localization::Translate("Showcase.NoTrack");
+      if (Text* t = fade.get())
+        t->text = fmt::format("{}, {:.0f} %", Localization::Translate("Showcase.Music." + m->state), a->Volume() * 100);
       if (RectTransform* fill = volumeFill.get()) fill->sizeDelta.x = barWidth * a->Volume();
     }
     if (Text* t = sound.get()) t->text = news ? news->last : std::string("-");
     if (VideoPlayer* v = video.get(); v && videoTime) {
-      videoTime->text = v->IsPlaying() ? fmt::format("{:.1f} / {:.1f} s, {}", v->PlaybackTime(), v->Length(),
-                                                     ToString(v->AspectMode()))
-                                       : std::string("not playing");
+      videoTime->text = v->IsPlaying()
+                            ? Localization::Translate("Showcase.VideoTime", fmt::format("{:.1f}", v->PlaybackTime()),
+                                                      fmt::format("{:.1f}", v->Length()), AspectName(v->AspectMode()))
+                            : Localization::Translate("Showcase.NotPlaying");
     }
   }
 };
@@ -208,8 +221,8 @@ void AddMediaPanel(GameObject& canvas, MusicFader* music, const std::shared_ptr<
   Image* panel = ui::MakePanel(c, "Media", kPanel, {8, 52}, "ui.panel.translucent", {0, 0});
   panel->GetComponent<RectTransform>()->pivot = {0, 0};
   Transform* p = panel->transform();
-  Text* header = ui::MakeText(p, "Media header", "Sound and video", 16, {360, 20}, {14, -7}, TextAnchor::MiddleLeft,
-                              {0, 1});
+  Text* header = ui::MakeText(p, "Media header", Localization::Translate("Showcase.Media"), 16, {360, 20}, {14, -7},
+                              TextAnchor::MiddleLeft, {0, 1});
   header->GetComponent<RectTransform>()->pivot = {0, 1};
   header->font = "title";
   header->color = ui::kGold;
@@ -241,7 +254,7 @@ void AddMediaPanel(GameObject& canvas, MusicFader* music, const std::shared_ptr<
     y -= 14;
     return t;
   };
-  line("Music heading", "Music", true);
+  line("Music heading", Localization::Translate("Showcase.Music"), true);
   Text* track = line("Music track", "", false);
   Text* fade = line("Music fade", "", false);
   Image* bar = ui::MakeColorRect(p, "Volume bar", {0.1f, 0.1f, 0.12f, 0.9f}, {148, 6}, {232, y - 2}, {0, 1});
@@ -249,10 +262,10 @@ void AddMediaPanel(GameObject& canvas, MusicFader* music, const std::shared_ptr<
   Image* fill = ui::MakeColorRect(bar->transform(), "Volume", ui::kGold, {0, 6}, {0, 0}, {0, 0.5f});
   fill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
   y -= 12;
-  line("Sound heading", "Sounds: brazier, blows", true);
+  line("Sound heading", Localization::Translate("Showcase.Sounds"), true);
   Text* sound = line("Sound text", "-", false);
   y -= 2;
-  line("Video heading", "Video: showcase.webm", true);
+  line("Video heading", Localization::Translate("Showcase.Video", "showcase.webm"), true);
   Text* videoTime = line("Video time", "", false);
 
   panel->gameObject()->AddComponent<MediaPanel>([&](MediaPanel& m) {
