@@ -1,5 +1,6 @@
 // Runeboard: command line, window and the frame loop.
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
 
@@ -22,6 +23,7 @@
 #include "menus/CloseGameMenu.h"
 #include "menus/PreLoader.h"
 #include "platform/app/Application.h"
+#include "platform/app/Resources.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
@@ -94,6 +96,28 @@ std::string TeamList() {
   } catch (const std::exception& e) {
     return std::string("Teams for --team1 and --team2: unknown (") + e.what() + ")";
   }
+}
+
+// A team the game starts with unless told otherwise, that the content does not offer: its file
+// is broken or gone. That is broken content for the window to show, not a wrong option.
+std::string BrokenDefaultTeam(const Options& options, const rb::PlaySetup& play) {
+  const std::pair<const std::string*, const std::string*> sides[] = {{&options.team1, &play.team1},
+                                                                     {&options.team2, &play.team2}};
+  for (const auto& [asked, team] : sides) {
+    if (!asked->empty() || rb::teams::FindTeam(*team)) continue;
+    std::string reason = "the content has no team file of that name";
+    if (auto folder = rb::Resources::Resolve("Teams")) {
+      try {
+        // The file is read once more only to say what is wrong with it.
+        rb::Resources::ForEachEntry(*folder / (*team + ".json"), rb::PieceCollection::kAssetKind,
+                                    [](const nlohmann::json&) {});
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+    }
+    return fmt::format("the team \"{}\" cannot be read: {}", *team, reason);
+  }
+  return "";
 }
 
 bool TextFieldHasFocus() {
@@ -195,7 +219,8 @@ int Run(const Options& options) {
   std::string startProblem;
   std::string problem;
   try {
-    problem = rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
+    startProblem = BrokenDefaultTeam(options, play);
+    if (startProblem.empty()) problem = rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
   } catch (const std::exception& e) {
     startProblem = e.what();
   }

@@ -65,6 +65,23 @@ msg=$(run --data-dir "$work/data"); code=$?
 [ $code -eq 1 ] || fail "a broken art manifest without a window gave exit code $code: $msg"
 grep -q "the art manifest .*manifest.json" <<<"$msg" || fail "the broken art manifest is not named (headless): $msg"
 
+# A team the game starts with whose file is broken or gone: the window names the file (before,
+# the game left without a window, as if the command line had asked for a team that is not there).
+for broken in truncated missing; do
+  rm -rf "$work/data" && cp -r "$data" "$work/data"
+  case $broken in
+    truncated) head -c 200 "$data/content/teams/HumanKingdom.json" >"$work/data/content/teams/HumanKingdom.json" ;;
+    missing) rm "$work/data/content/teams/HumanKingdom.json" ;;
+  esac
+  msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+  [ $code -eq 1 ] || fail "a $broken team file in a window gave exit code $code: $msg"
+  grep -q 'cannot start: the team "HumanKingdom" cannot be read' <<<"$msg" || fail "the $broken team is not named: $msg"
+  grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the $broken team file: $msg"
+done
+# A team asked for by name that does not exist stays a refusal of the command line.
+msg=$(run --team1 Nobody); code=$?
+[ $code -eq 2 ] || fail "--team1 Nobody gave exit code $code: $msg"
+
 # A store that cannot be written: said once, without claiming the settings are kept in it.
 # (root writes anything: the read-only run gives root up)
 mkdir -p "$work/ro" "$work/rouser" && run --prefs-file "$work/ro/p.sqlite3" >/dev/null
