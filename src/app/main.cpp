@@ -16,6 +16,7 @@
 
 #include "app/ErrorPanel.h"
 #include "app/OnlinePuzzles.h"
+#include "app/StoreNotice.h"
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
@@ -289,6 +290,8 @@ int Run(const Options& options) {
   } else {
     runtime.LoadSceneNow(options.scene);
     if (sceneFailed()) return failure();
+    // Saved settings that could not be used as they are: the player hears of it, not only the log.
+    if (renderer) rb::ShowStoreNotice();
   }
   gStartup->Mark("scene loaded");
 
