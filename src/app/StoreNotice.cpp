@@ -22,9 +22,9 @@ std::string StoreNoticeText(const PreferenceStore& store) {
   return text;
 }
 
-void ShowStoreNotice() {
-  const std::string text = StoreNoticeText(Preferences::Store());
-  if (text.empty()) return;
+namespace {
+
+void BuildNotice(const std::string& text) {
   Log::Info("The player is told: {}", text);
   GameObject* canvas = ui::MakeCanvas("Store notice", 150);
   DontDestroyOnLoad(canvas);
@@ -40,6 +40,22 @@ void ShowStoreNotice() {
   close->OnClick.Add(canvas, [notice = Ref<GameObject>(canvas)] {
     if (GameObject* shown = notice.get()) Destroy(shown);
   });
+}
+
+}  // namespace
+
+void ShowStoreNotice() {
+  const std::string text = StoreNoticeText(Preferences::Store());
+  if (!text.empty()) BuildNotice(text);
+}
+
+void ShowStoreNoticeOnFailedWrite() {
+  static bool told = false;
+  if (told) return;
+  const PreferenceStore& store = Preferences::Store();
+  if (!store.HasFailedWrites()) return;
+  told = true;
+  BuildNotice(Localization::Translate("StoreNoticeWriteFailed", store.File().string()));
 }
 
 }  // namespace rb

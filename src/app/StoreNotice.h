@@ -16,4 +16,8 @@ std::string StoreNoticeText(const PreferenceStore& store);
 // the player closes it. Does nothing when there is nothing to say.
 void ShowStoreNotice();
 
+// Once a write of the running game has not reached the file (a full disk, a folder that cannot
+// be made again), shows that on the same kind of panel, once per run. Called every frame.
+void ShowStoreNoticeOnFailedWrite();
+
 }  // namespace rb

@@ -323,6 +323,7 @@ int Run(const Options& options) {
     // a scene without one closes. Not while Escape ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (renderer && !showingError) rb::ShowStoreNoticeOnFailedWrite();
     if (!showingError && sceneFailed()) return failure();
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;
