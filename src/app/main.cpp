@@ -1,5 +1,6 @@
 // Runeboard: command line, window and the frame loop.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
@@ -255,6 +256,9 @@ int Run(const Options& options) {
   try {
     if (!startProblem.empty()) throw std::runtime_error(startProblem);
     rb::PreLoader::Execute();
+    // A text table of our own that cannot be read would put keys on every button.
+    if (auto problems = rb::Localization::ReadProblems(); !problems.empty())
+      throw std::runtime_error(fmt::format("{}", fmt::join(problems, "\n")));
   } catch (const std::exception& e) {
     if (!window || shooting) throw;
     startProblem = e.what();

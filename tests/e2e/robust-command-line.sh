@@ -78,6 +78,13 @@ for broken in truncated missing; do
   grep -q 'cannot start: the team "HumanKingdom" cannot be read' <<<"$msg" || fail "the $broken team is not named: $msg"
   grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the $broken team file: $msg"
 done
+# A broken text table: the window names it rather than showing keys on every button.
+rm -rf "$work/data" && cp -r "$data" "$work/data"
+head -c 300 "$data/localization/German.json" >"$work/data/localization/German.json"
+msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+[ $code -eq 1 ] || fail "a broken text table in a window gave exit code $code: $msg"
+grep -q 'cannot start: the localization table .*German.json was not read' <<<"$msg" || fail "the broken table is not named: $msg"
+grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the broken text table: $msg"
 # A team asked for by name that does not exist stays a refusal of the command line.
 msg=$(run --team1 Nobody); code=$?
 [ $code -eq 2 ] || fail "--team1 Nobody gave exit code $code: $msg"
