@@ -98,6 +98,13 @@ long PixelsRedrawn(const R& renderer) {
   return -1;
 }
 
+// Whether the frame drew a kept backdrop picture again (false in builds without one).
+template <class R>
+bool BackdropRedrawn(const R& renderer) {
+  if constexpr (requires { renderer.LastStats().backdropRedrawn; }) return renderer.LastStats().backdropRedrawn;
+  return false;
+}
+
 }  // namespace
 
 // window_bench shot DIR: seeded pictures of the capture (offscreen software renderer) every
@@ -184,7 +191,8 @@ int main(int argc, char** argv) {
     backdrop.Add(*renderer);
     if (std::getenv("WB_TRACE")) {
       long redrawn = PixelsRedrawn(*renderer);
-      std::printf("frame %.2f s %.2f ms, %ld pixels redrawn\n", driver.Now() - captureStart, cpu.back(), redrawn);
+      std::printf("frame %.2f s %.2f ms, %ld pixels redrawn%s\n", driver.Now() - captureStart, cpu.back(), redrawn,
+                  BackdropRedrawn(*renderer) ? ", backdrop redrawn" : "");
     }
   }
   driver.runtime().RemoveSystem(renderer.get());

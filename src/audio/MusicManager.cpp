@@ -23,7 +23,8 @@ void MusicManager::Start() {
   PlayerOptions::MusicMutedChanged.Add(this, &MusicManager::TriggerMuteMusic);
   PlayerOptions::MusicVolumeChanged.Add(this, &MusicManager::ChangeMusicVolume);
   ChangeMusicVolume();
-  Source();
+  // The mute is kept in the store: a game muted before a restart or a scene change stays muted.
+  TriggerMuteMusic();
 }
 
 void MusicManager::OnDestroy() {

@@ -16,6 +16,8 @@ void PieceSoundManager::Start() {
   PlayerOptions::SoundFXMutedChanged.Add(this, &PieceSoundManager::TriggerMute);
   PlayerOptions::SoundFXVolumeChanged.Add(this, &PieceSoundManager::ChangeVolume);
   ChangeVolume();
+  // Characters are made for every match: they follow a mute set before they existed.
+  TriggerMute();
 }
 
 void PieceSoundManager::OnDestroy() {

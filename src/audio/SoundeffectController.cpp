@@ -23,6 +23,7 @@ void SoundeffectController::Start() {
   PlayerOptions::SoundFXMutedChanged.Add(this, &SoundeffectController::TriggerMute);
   PlayerOptions::SoundFXVolumeChanged.Add(this, &SoundeffectController::ChangeVolume);
   ChangeVolume();
+  TriggerMute();  // a panel built after the mute was set stays silent too
 }
 
 void SoundeffectController::OnDestroy() {

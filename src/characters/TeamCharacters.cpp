@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/FollowSoundFXSettings.h"
 #include "audio/PieceSoundManager.h"
 #include "characters/ChessPiece.h"
 #include "characters/Effects.h"
@@ -130,6 +131,7 @@ Template SpellTemplate(const json& desc, const std::string& team, const Where& a
   std::shared_ptr<AudioClip> sound = desc.contains("sound") ? SoundOf(desc["sound"], at.Into("sound")) : nullptr;
   return Template(team + " spell", [ctl, sound, layout](GameObject& root) {
     root.AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
+    root.AddComponent<FollowSoundFXSettings>();
     root.AddComponent<Animator>([&](Animator& a) { a.SetController(ctl); });
     root.AddComponent<Spell>([&](Spell& s) { s._spellSound = sound; });
     GameObject* burstObject = GameObject::Create("Burst", root.transform());

@@ -129,13 +129,16 @@ TEST_F(MusicManagerTest, AVolumeChangeAppliesAtOnceAndTheFadeGoesOnFromThere) {
   EXPECT_FLOAT_EQ(source->Volume(), 0.7f);
 }
 
-TEST_F(MusicManagerTest, MuteFollowsOnlyChangesNotTheSettingAtStart) {
+// A player made while the music is muted (the next scene, or after a restart) used to play audibly.
+TEST_F(MusicManagerTest, APlayerMadeWhileMutedStartsMutedAndFollowsTheMute) {
   PlayerOptions::SetMusicMuted(true);
   GameObject* go = GameObject::Create("Second music");
   auto* second = go->AddComponent<AudioSource>();
   go->AddComponent<MusicManager>();
   driver.Step();
-  EXPECT_FALSE(second->Mute()) << "created while muted, it plays audibly";
+  EXPECT_TRUE(second->Mute()) << "created while muted, it stays silent";
+  PlayerOptions::SetMusicMuted(false);
+  EXPECT_FALSE(second->Mute());
   PlayerOptions::SetMusicMuted(true);
   EXPECT_TRUE(second->Mute());
 }

@@ -13,8 +13,10 @@
 #include "menus/MenuStateHandler.h"
 #include "platform/app/Application.h"
 #include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
+#include "settings/PlayerOptions.h"
 
 namespace rb::testing {
 namespace {
@@ -336,6 +338,11 @@ TEST_P(MatchEnd, ShowsTheGameOverScreenOnceWithTheWinnerAndTheReason) {
   EXPECT_EQ(Named<Text>("Game over reason")->text, c.reason);
   GameObject* effects = driver.runtime().FindObjectByName("Win effects");
   EXPECT_EQ(effects->ActiveSelf(), lost != nullptr) << "a draw has no winner to celebrate";
+  if (lost) {
+    PlayerOptions::SetSoundFXMuted(true);
+    EXPECT_TRUE(effects->GetComponent<AudioSource>()->Mute()) << "the fanfare follows the sound mute";
+    PlayerOptions::SetSoundFXMuted(false);
+  }
   Player* winner = lost ? (lost == White() ? Black() : White()) : nullptr;
   for (King* king : FindObjectsOfType<King>())
     if (winner && king->GetOwner() == winner) {

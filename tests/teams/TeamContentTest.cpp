@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "audio/FollowSoundFXSettings.h"
 #include "audio/PieceSoundManager.h"
 #include "characters/Effects.h"
 #include "characters/Pieces.h"
@@ -102,6 +103,7 @@ TEST_P(ShippedTeams, BuildEveryKindWithItsStatesSoundsAndEffects) {
       EXPECT_NE(spell->GetComponent<Spell>(), nullptr);
       EXPECT_TRUE(spell->GetComponentInChildren<Animator>()->HasState("Show"));
       EXPECT_NE(spell->GetComponent<AudioSource>(), nullptr);
+      EXPECT_NE(spell->GetComponent<FollowSoundFXSettings>(), nullptr) << "the burst follows the volume and the mute";
     }
     if (auto* bishop = dynamic_cast<Bishop*>(character)) {
       GameObject* arrow = Instantiate(bishop->Arrow, Vec3{0, 0, 0});

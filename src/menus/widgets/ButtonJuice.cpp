@@ -26,6 +26,7 @@ void ButtonJuice::Start() {
   PlayerOptions::SoundFXMutedChanged.Add(this, &ButtonJuice::TriggerMute);
   PlayerOptions::SoundFXVolumeChanged.Add(this, &ButtonJuice::ChangeVolume);
   ChangeVolume();
+  TriggerMute();  // a button built after the mute was set stays silent too
 }
 
 void ButtonJuice::OnDestroy() {

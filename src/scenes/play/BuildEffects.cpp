@@ -1,3 +1,4 @@
+#include "audio/FollowSoundFXSettings.h"
 #include "common/SmallBehaviours.h"
 #include "match/MatchComponents.h"
 #include "platform/anim/Animation.h"
@@ -36,10 +37,9 @@ void BuildWinEffects(GameObject& root) {
     l.SetInnerRadius(0.4f);
     l.SetOuterRadius(2.6f);
   });
-  effects->AddComponent<AudioSource>([](AudioSource& a) {
-    a.SetClip(SoundLibrary::Get().Load("core/sounds/fanfare-short.wav"));
-    a.SetVolume(PlayerOptions::SoundFXVolume());
-  });
+  effects->AddComponent<AudioSource>(
+      [](AudioSource& a) { a.SetClip(SoundLibrary::Get().Load("core/sounds/fanfare-short.wav")); });
+  effects->AddComponent<FollowSoundFXSettings>();
   auto* follow = effects->AddComponent<FollowObject>();
   effects->SetActive(false);
   GameObject* effectsHandler = GameObject::Create("Win effects handler", root.transform());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/FollowSoundFXSettings.h"
 #include "common/SmallBehaviours.h"
 #include "dialogues/AutomaticDialogs.h"
 #include "dialogues/DialogManager.h"
@@ -153,6 +154,7 @@ void BuildGreeting(Transform* canvas, const Json& room) {
     entries.push_back(std::move(entry));
   }
   line->gameObject()->AddComponent<AudioSource>([](AudioSource& a) { a.SetPlayOnAwake(false); });
+  line->gameObject()->AddComponent<FollowSoundFXSettings>();
   line->gameObject()->AddComponent<AutomaticDialogScript>([&](AutomaticDialogScript& s) { s.DialogTexts = std::move(entries); });
 }
 
