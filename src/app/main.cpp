@@ -1,5 +1,7 @@
 // Runeboard: command line, window and the frame loop.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
 
@@ -15,6 +17,7 @@
 
 #include "app/ErrorPanel.h"
 #include "app/OnlinePuzzles.h"
+#include "app/StoreNotice.h"
 #include "characters/TeamContent.h"
 #include "engine/StockFishAIController.h"
 #include "match/GameManager.h"
@@ -22,6 +25,7 @@
 #include "menus/CloseGameMenu.h"
 #include "menus/PreLoader.h"
 #include "platform/app/Application.h"
+#include "platform/app/Resources.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Core.h"
 #include "platform/core/Paths.h"
@@ -94,6 +98,28 @@ std::string TeamList() {
   } catch (const std::exception& e) {
     return std::string("Teams for --team1 and --team2: unknown (") + e.what() + ")";
   }
+}
+
+// A team the game starts with unless told otherwise, that the content does not offer: its file
+// is broken or gone. That is broken content for the window to show, not a wrong option.
+std::string BrokenDefaultTeam(const Options& options, const rb::PlaySetup& play) {
+  const std::pair<const std::string*, const std::string*> sides[] = {{&options.team1, &play.team1},
+                                                                     {&options.team2, &play.team2}};
+  for (const auto& [asked, team] : sides) {
+    if (!asked->empty() || rb::teams::FindTeam(*team)) continue;
+    std::string reason = "the content has no team file of that name";
+    if (auto folder = rb::Resources::Resolve("Teams")) {
+      try {
+        // The file is read once more only to say what is wrong with it.
+        rb::Resources::ForEachEntry(*folder / (*team + ".json"), rb::PieceCollection::kAssetKind,
+                                    [](const nlohmann::json&) {});
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+    }
+    return fmt::format("the team \"{}\" cannot be read: {}", *team, reason);
+  }
+  return "";
 }
 
 bool TextFieldHasFocus() {
@@ -195,7 +221,8 @@ int Run(const Options& options) {
   std::string startProblem;
   std::string problem;
   try {
-    problem = rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
+    startProblem = BrokenDefaultTeam(options, play);
+    if (startProblem.empty()) problem = rb::CheckPlaySetup(play, modeKnown ? rb::PlayerOptions::ChosenGameMode() : rb::GameModes::SinglePlayer);
   } catch (const std::exception& e) {
     startProblem = e.what();
   }
@@ -229,6 +256,9 @@ int Run(const Options& options) {
   try {
     if (!startProblem.empty()) throw std::runtime_error(startProblem);
     rb::PreLoader::Execute();
+    // A text table of our own that cannot be read would put keys on every button.
+    if (auto problems = rb::Localization::ReadProblems(); !problems.empty())
+      throw std::runtime_error(fmt::format("{}", fmt::join(problems, "\n")));
   } catch (const std::exception& e) {
     if (!window || shooting) throw;
     startProblem = e.what();
@@ -264,6 +294,8 @@ int Run(const Options& options) {
   } else {
     runtime.LoadSceneNow(options.scene);
     if (sceneFailed()) return failure();
+    // Saved settings that could not be used as they are: the player hears of it, not only the log.
+    if (renderer) rb::ShowStoreNotice();
   }
   gStartup->Mark("scene loaded");
 
@@ -295,6 +327,7 @@ int Run(const Options& options) {
     // a scene without one closes. Not while Escape ends the editing of a text field.
     const bool editingText = TextFieldHasFocus();
     runtime.RunFrame(dt);
+    if (renderer && !showingError) rb::ShowStoreNoticeOnFailedWrite();
     if (!showingError && sceneFailed()) return failure();
     if (frame == 0) gStartup->Mark(window ? "first frame shown" : "first frame run");
     if (rb::Application::QuitRequested()) break;

@@ -65,6 +65,30 @@ msg=$(run --data-dir "$work/data"); code=$?
 [ $code -eq 1 ] || fail "a broken art manifest without a window gave exit code $code: $msg"
 grep -q "the art manifest .*manifest.json" <<<"$msg" || fail "the broken art manifest is not named (headless): $msg"
 
+# A team the game starts with whose file is broken or gone: the window names the file (before,
+# the game left without a window, as if the command line had asked for a team that is not there).
+for broken in truncated missing; do
+  rm -rf "$work/data" && cp -r "$data" "$work/data"
+  case $broken in
+    truncated) head -c 200 "$data/content/teams/HumanKingdom.json" >"$work/data/content/teams/HumanKingdom.json" ;;
+    missing) rm "$work/data/content/teams/HumanKingdom.json" ;;
+  esac
+  msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+  [ $code -eq 1 ] || fail "a $broken team file in a window gave exit code $code: $msg"
+  grep -q 'cannot start: the team "HumanKingdom" cannot be read' <<<"$msg" || fail "the $broken team is not named: $msg"
+  grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the $broken team file: $msg"
+done
+# A broken text table: the window names it rather than showing keys on every button.
+rm -rf "$work/data" && cp -r "$data" "$work/data"
+head -c 300 "$data/localization/German.json" >"$work/data/localization/German.json"
+msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+[ $code -eq 1 ] || fail "a broken text table in a window gave exit code $code: $msg"
+grep -q 'cannot start: the localization table .*German.json was not read' <<<"$msg" || fail "the broken table is not named: $msg"
+grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the broken text table: $msg"
+# A team asked for by name that does not exist stays a refusal of the command line.
+msg=$(run --team1 Nobody); code=$?
+[ $code -eq 2 ] || fail "--team1 Nobody gave exit code $code: $msg"
+
 # A store that cannot be written: said once, without claiming the settings are kept in it.
 # (root writes anything: the read-only run gives root up)
 mkdir -p "$work/ro" "$work/rouser" && run --prefs-file "$work/ro/p.sqlite3" >/dev/null
@@ -80,6 +104,25 @@ msg=$("${as_user[@]}" "$bin" --headless --frames 2 --user-dir "$work/rouser" --p
 grep -q "read-only" <<<"$msg" || fail "a read-only store is not mentioned: $msg"
 if grep -q "Preferences are kept in" <<<"$msg"; then fail "a read-only store is said to keep the preferences: $msg"; fi
 ls "$work/ro" | grep -q damaged && fail "a read-only store was set aside"
+# The player sees it too, on a notice over the first scene (the log alone is no message to a player):
+# a write-protected store, a damaged one set aside, one held locked by another program; none for a sound one.
+msg=$("${as_user[@]}" "$bin" --frames 30 --user-dir "$work/rouser" --prefs-file "$work/ro/p.sqlite3" 2>&1)
+grep -q "The player is told: .*p.sqlite3, is write-protected" <<<"$msg" || fail "no notice of a read-only store: $msg"
+mkdir -p "$work/damaged" && head -c 4096 /dev/urandom >"$work/damaged/p.sqlite3"
+msg=$("$bin" --frames 30 --user-dir "$work/user" --prefs-file "$work/damaged/p.sqlite3" 2>&1)
+grep -q "The player is told: .*It was kept as .*p.sqlite3.damaged-" <<<"$msg" || fail "no notice of a damaged store: $msg"
+msg=$("$bin" --frames 30 --user-dir "$work/user" --prefs-file "$work/damaged/p.sqlite3" 2>&1)
+if grep -q "The player is told" <<<"$msg"; then fail "a notice for a sound store: $msg"; fi
+python3 -c 'import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA locking_mode=EXCLUSIVE"); db.execute("BEGIN EXCLUSIVE"); db.execute("DELETE FROM preferences WHERE 0")
+print("locked", flush=True); time.sleep(20)' "$work/damaged/p.sqlite3" >"$work/locker.out" &
+locker=$!
+for _ in $(seq 50); do grep -q locked "$work/locker.out" 2>/dev/null && break; sleep 0.1; done
+msg=$("$bin" --frames 30 --user-dir "$work/user" --prefs-file "$work/damaged/p.sqlite3" 2>&1)
+kill "$locker" 2>/dev/null; wait "$locker" 2>/dev/null
+grep -q "The player is told: .*cannot be opened in .*p.sqlite3 right now" <<<"$msg" || fail "no notice of a locked store: $msg"
+[ "$(ls "$work/damaged" | grep -c 'damaged-[0-9-]*$')" -eq 1 ] || fail "a locked store was set aside: $(ls "$work/damaged")"
 mkdir -p "$work/folder.sqlite3"
 msg=$(run --prefs-file "$work/folder.sqlite3"); code=$?
 [ -d "$work/folder.sqlite3" ] || fail "a folder given as the store was moved: $msg"

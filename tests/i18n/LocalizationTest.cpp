@@ -30,6 +30,7 @@ class LocalizationTest : public ::testing::Test {
 TEST_F(LocalizationTest, ShippedTablesTranslateTheGamesKeysInBothLanguages) {
   Localization::ReadTables(testing::DataDir() / "localization");
   EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"English", "German"}));
+  EXPECT_TRUE(Localization::ReadProblems().empty());
   EXPECT_EQ(Localization::CurrentLanguage(), "English");
   struct Row {
     const char* key;
@@ -116,6 +117,15 @@ TEST_F(LocalizationTest, BadTablesAreSkippedAndTheRestRead) {
   EXPECT_EQ(capture.Count("b.json", LogLevel::Error), 1);
   EXPECT_EQ(capture.Count("c.json", LogLevel::Error), 1);
   EXPECT_EQ(capture.Count("\"Number\" is not a string", LogLevel::Error), 1);
+  // The game refuses to start on them: every broken table is named, once.
+  std::vector<std::string> problems = Localization::ReadProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("b.json"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("c.json"), std::string::npos) << problems[1];
+  Localization::ReadTables(Tables({{"a.json", R"({"language":"English","texts":{}})"}}));
+  EXPECT_TRUE(Localization::ReadProblems().empty()) << "a good reading forgets the old problems";
+  Localization::ReadTables(Tables({{"notes.txt", "ignored"}}));
+  EXPECT_EQ(Localization::ReadProblems().size(), 1u) << "no table at all";
 }
 
 TEST_F(LocalizationTest, ReReadingKeepsTheLanguageOnlyIfItIsStillThere) {

@@ -211,6 +211,42 @@ TEST(PreferenceStore, AFolderInItsPlaceIsLeftAloneAndTheSessionGoesOn) {
   EXPECT_EQ(store->GetInt("Difficulty", 0), 5);
 }
 
+// The user folder deleted while the game runs: the next write makes the file again with every
+// value of the session; when even that cannot be, the game is told. (Before, SQLite went on
+// writing to the deleted file and the whole progress was gone at the next start.)
+TEST(PreferenceStore, AFileRemovedWhileInUseIsMadeAgainOrTheFailureIsTold) {
+  struct Case {
+    const char* name;
+    bool folderBecomesAFile;  // the folder cannot be made again
+  };
+  for (const Case& c : {Case{"folder deleted", false}, Case{"folder replaced by a file", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = testing::MakeScratchDir("vanishing") / "user";
+    fs::path file = dir / "preferences.sqlite3";
+    {
+      auto store = PreferenceStore::Open(file);
+      store->SetInt("CollectedUnlockPoints", 7);
+      store->SetString("LastName_P1", "Ada");
+      fs::remove_all(dir);
+      if (c.folderBecomesAFile) WriteBytes(dir, "x");
+      ScopedLogCapture capture;
+      store->SetInt("01_02_03", 1);
+      store->SetFloat("MusicVolume", 0.4f);
+      EXPECT_EQ(store->GetInt("CollectedUnlockPoints", 0), 7) << "the session keeps every value";
+      EXPECT_EQ(store->GetInt("01_02_03", -1), 1);
+      EXPECT_EQ(store->HasFailedWrites(), c.folderBecomesAFile);
+      EXPECT_EQ(capture.Count(c.folderBecomesAFile ? "could not be saved" : "made again"), 1);
+    }
+    if (c.folderBecomesAFile) continue;
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("CollectedUnlockPoints", 0), 7);
+    EXPECT_EQ(reopened->GetString("LastName_P1"), "Ada");
+    EXPECT_EQ(reopened->GetInt("01_02_03", -1), 1);
+    EXPECT_FLOAT_EQ(reopened->GetFloat("MusicVolume", 0), 0.4f);
+    EXPECT_FALSE(reopened->HasFailedWrites());
+  }
+}
+
 // Root may write anything, so the store is opened by a child that has given up root.
 TEST(PreferenceStore, AReadOnlyStoreIsReadAndNeverRenamedOrReset) {
   fs::path dir = testing::MakeScratchDir("readonly");

@@ -22,6 +22,7 @@ struct State {
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables;
   std::string language{Localization::kDefaultLanguage};
   std::set<std::string, std::less<>> reported;  // misses already logged
+  std::vector<std::string> problems;            // tables that could not be read, in words
 };
 
 State& S() {
@@ -41,12 +42,16 @@ bool FirstTime(State& s, std::string tag) { return s.reported.insert(std::move(t
 void ReadLocked(State& s, const fs::path& folder) {
   s.tables.clear();
   s.reported.clear();
+  s.problems.clear();
   s.read = true;
   std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json") files.push_back(it->path());
-  if (ec) Log::Error("Cannot read the localization folder {}: {}", folder.string(), ec.message());
+  if (ec) {
+    s.problems.push_back(fmt::format("the localization folder {} cannot be read: {}", folder.string(), ec.message()));
+    Log::Error("Cannot read the localization folder {}: {}", folder.string(), ec.message());
+  }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     try {
@@ -64,11 +69,15 @@ void ReadLocked(State& s, const fs::path& folder) {
         }
       }
     } catch (const std::exception& e) {
+      s.problems.push_back(fmt::format("the localization table {} was not read: {}", file.string(), e.what()));
       Log::Error("The localization table {} was not read: {}", file.string(), e.what());
     }
   }
   if (s.tables.find(s.language) == s.tables.end()) s.language = std::string(Localization::kDefaultLanguage);
-  if (s.tables.empty()) Log::Error("No localization tables in {}; texts show their keys", folder.string());
+  if (s.tables.empty()) {
+    if (s.problems.empty()) s.problems.push_back(fmt::format("there are no localization tables in {}", folder.string()));
+    Log::Error("No localization tables in {}; texts show their keys", folder.string());
+  }
 }
 
 void EnsureRead(State& s) {
@@ -76,6 +85,7 @@ void EnsureRead(State& s) {
   auto data = Application::FindDataPath();
   if (!data) {
     s.read = true;
+    s.problems.push_back("there is no data folder, so no localization tables");
     Log::Error("No data folder, so no localization tables; texts show their keys");
     return;
   }
@@ -135,6 +145,12 @@ std::vector<std::string> Localization::Languages() {
   std::vector<std::string> out;
   for (const auto& [language, table] : S().tables) out.push_back(language);
   return out;
+}
+
+std::vector<std::string> Localization::ReadProblems() {
+  std::lock_guard lock(S().mutex);
+  EnsureRead(S());
+  return S().problems;
 }
 
 std::string Localization::CurrentLanguage() {
@@ -199,6 +215,7 @@ void Localization::Reset() {
   State& s = S();
   s.tables.clear();
   s.reported.clear();
+  s.problems.clear();
   s.read = false;
   s.language = std::string(kDefaultLanguage);
 }

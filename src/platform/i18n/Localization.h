@@ -39,6 +39,9 @@ class Localization {
 
   // The languages of the tables read, in name order.
   static std::vector<std::string> Languages();
+  // What kept tables of the folder from being read (a broken file, an unreadable folder, no
+  // table at all), one line each; empty when every table was read.
+  static std::vector<std::string> ReadProblems();
   static std::string CurrentLanguage();
   // Changes the language (exact name, or the same name in other letter case). Raises
   // LanguageChanged with the new language when it changes. An unknown language is logged and

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <system_error>
@@ -305,10 +306,37 @@ bool PreferenceStore::IsPersistent() const {
   return db_ != nullptr;
 }
 
+bool PreferenceStore::HasFailedWrites() const {
+  std::lock_guard lock(mutex_);
+  return writeFailed_;
+}
+
 void PreferenceStore::ReportWriteFailure(std::string_view what) {
-  if (writeFailureLogged_) return;
-  writeFailureLogged_ = true;
+  if (writeFailed_) return;
+  writeFailed_ = true;
   Log::Error("Preferences could not be saved to {} ({}); changes are kept for this session", file_.string(), what);
+}
+
+// SQLite goes on writing to a file that was deleted while open, and everything written is gone
+// when the game closes: the file is made again, with every value of this session in it.
+void PreferenceStore::RemakeVanishedFile() {
+  if (!db_ || ::access(file_.c_str(), F_OK) == 0 || (errno != ENOENT && errno != ENOTDIR)) return;
+  std::map<std::string, Value, std::less<>> kept = std::move(values_);
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  OpenResult again = TryOpenFile();
+  if (!again.ok) {
+    CloseDb();
+    values_ = std::move(kept);
+    ReportWriteFailure(fmt::format("the file was removed and cannot be made again: {}", again.reason));
+    return;
+  }
+  bool saved = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const auto& [key, value] : kept) saved = saved && Write(key, value);
+  saved = saved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!saved) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  values_ = std::move(kept);
+  if (saved) Log::Warning("The preference file {} was removed while the game ran; it was made again with the settings of this session", file_.string());
 }
 
 bool PreferenceStore::Write(std::string_view key, const Value& value) {
@@ -375,6 +403,7 @@ std::vector<std::string> PreferenceStore::Keys() const {
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
   std::lock_guard lock(mutex_);
+  RemakeVanishedFile();
   Write(key, value);
   values_.insert_or_assign(std::string(key), value);
 }
@@ -385,12 +414,14 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
     return;
   }
   std::lock_guard lock(mutex_);
+  RemakeVanishedFile();
   Write(key, value);
   values_.insert_or_assign(std::string(key), value);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
+  RemakeVanishedFile();
   Value v = std::string(value);
   Write(key, v);
   values_.insert_or_assign(std::string(key), std::move(v));
@@ -398,6 +429,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
+  RemakeVanishedFile();
   if (db_) {
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -410,6 +442,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
   std::lock_guard lock(mutex_);
+  RemakeVanishedFile();
   if (db_ && sqlite3_exec(db_, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
     ReportWriteFailure(sqlite3_errmsg(db_));
   values_.clear();

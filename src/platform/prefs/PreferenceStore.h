@@ -10,8 +10,10 @@
 // (a power cut may lose the last few).
 //
 // Reads never fail: the store keeps a copy of every value in memory, loaded when it opens, and
-// writes go to the file first and then to the copy. If a write cannot reach the file (disk full,
-// file removed underneath), the value is still kept for this session and one error is logged.
+// writes go to the file first and then to the copy. A file removed underneath (its folder
+// deleted while the game runs) is made anew from that copy at the next write, so nothing is lost.
+// If a write cannot reach the file (disk full), the value is still kept for this session, one
+// error is logged and HasFailedWrites() tells the game.
 //
 // A read-only file (or one in a read-only folder) is used read-only: its values are read, changes
 // stay in memory for this session, one line is logged, nothing is renamed. Only a file that
@@ -69,6 +71,8 @@ class PreferenceStore {
   bool IsPersistent() const;
   // The file's values were read but it is not written (write-protected).
   bool IsReadOnly() const { return readOnly_; }
+  // A write or deletion did not reach the file since it was opened (the session's value is kept).
+  bool HasFailedWrites() const;
   // Where a damaged or unreadable file was moved when this store was opened, if that happened.
   const std::optional<std::filesystem::path>& SetAsideFile() const { return setAside_; }
 
@@ -88,6 +92,7 @@ class PreferenceStore {
   void CloseDb();
   bool Write(std::string_view key, const Value& value);
   void ReportWriteFailure(std::string_view what);
+  void RemakeVanishedFile();
 
   mutable std::mutex mutex_;
   std::map<std::string, Value, std::less<>> values_;
@@ -96,7 +101,7 @@ class PreferenceStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
-  bool writeFailureLogged_ = false;
+  bool writeFailed_ = false;
   bool readOnly_ = false;
 };
 
