@@ -98,6 +98,12 @@ std::optional<std::string> CheckPosition(std::string_view fen) {
   if (fen.size() > kMaxFenLength)
     return fmt::format("the position is {} characters long; a FEN has at most {}", fen.size(), kMaxFenLength);
   if (fen.find_first_not_of(' ') == std::string_view::npos) return std::string("the position is empty");
+  // Words after the six fields are no part of it: most likely a second position typed after the
+  // first, which would otherwise be played unseen.
+  std::size_t fields = 0;
+  for (std::size_t i = 0; i < fen.size(); ++i)
+    if (fen[i] != ' ' && (i == 0 || fen[i - 1] == ' ')) ++fields;
+  if (fields > 6) return fmt::format("the position has {} fields; a FEN has at most 6", fields);
   // The fields exactly as the FEN reader splits them: at single spaces.
   std::string_view placement = fen.substr(0, fen.find(' '));
   std::string_view rest = placement.size() < fen.size() ? fen.substr(placement.size() + 1) : std::string_view();

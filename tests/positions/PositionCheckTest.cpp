@@ -39,6 +39,8 @@ TEST(PositionCheck, RefusedPositionsSayWhatAndWhere) {
       {"7k/5Q2/6K1/8/8/8/8/8 b", "Black is to move but has no legal move (stalemate)"},
       {"4k3/8/8/8/8/8/8/4K3 x", "the side to move is \"x\""},
       {"", "the position is empty"},
+      // A second position typed after the first one.
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 14k3/8/8/8/8/8/8/R3K3 w - - 0 1", "has 11 fields; a FEN has at most 6"},
   };
   for (const Case& c : cases) {
     auto reason = CheckPosition(c.fen);
