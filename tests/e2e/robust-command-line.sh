@@ -52,14 +52,20 @@ for broken in empty null truncated; do
   [ ! -e "$work/shot.png" ] || fail "a picture of the half-built scene was written ($broken states.json)"
 done
 
+# The game on the data in $work/data, in a window: it must show the plain error panel naming
+# what is broken (WHAT, PATTERN) and end with exit code 1.
+expect_error_window() {
+  msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
+  [ $code -eq 1 ] || fail "$1 in a window gave exit code $code: $msg"
+  grep -q "$2" <<<"$msg" || fail "$1 is not named: $msg"
+  grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show $1: $msg"
+}
+
 # A broken art list: a window says so on a plain panel (it cannot use the art) and the run ends
 # with a non-zero exit; a run without a window ends with the same words.
 rm -rf "$work/data" && cp -r "$data" "$work/data"
 head -c 300 "$data/content/art/manifest.json" >"$work/data/content/art/manifest.json"
-msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
-[ $code -eq 1 ] || fail "a broken art manifest in a window gave exit code $code: $msg"
-grep -q "cannot start: the art manifest .*manifest.json" <<<"$msg" || fail "the broken art manifest is not named: $msg"
-grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the broken art manifest: $msg"
+expect_error_window "a broken art manifest" "cannot start: the art manifest .*manifest.json"
 if grep -q "cannot be drawn" <<<"$msg"; then fail "the error panel could not write: $msg"; fi
 msg=$(run --data-dir "$work/data"); code=$?
 [ $code -eq 1 ] || fail "a broken art manifest without a window gave exit code $code: $msg"
@@ -73,18 +79,12 @@ for broken in truncated missing; do
     truncated) head -c 200 "$data/content/teams/HumanKingdom.json" >"$work/data/content/teams/HumanKingdom.json" ;;
     missing) rm "$work/data/content/teams/HumanKingdom.json" ;;
   esac
-  msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
-  [ $code -eq 1 ] || fail "a $broken team file in a window gave exit code $code: $msg"
-  grep -q 'cannot start: the team "HumanKingdom" cannot be read' <<<"$msg" || fail "the $broken team is not named: $msg"
-  grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the $broken team file: $msg"
+  expect_error_window "a $broken team file" 'cannot start: the team "HumanKingdom" cannot be read'
 done
 # A broken text table: the window names it rather than showing keys on every button.
 rm -rf "$work/data" && cp -r "$data" "$work/data"
 head -c 300 "$data/localization/German.json" >"$work/data/localization/German.json"
-msg=$("$bin" --frames 30 --user-dir "$work/user" --data-dir "$work/data" 2>&1); code=$?
-[ $code -eq 1 ] || fail "a broken text table in a window gave exit code $code: $msg"
-grep -q 'cannot start: the localization table .*German.json was not read' <<<"$msg" || fail "the broken table is not named: $msg"
-grep -qF 'scene "Error" opened' <<<"$msg" || fail "the window did not show the broken text table: $msg"
+expect_error_window "a broken text table" 'cannot start: the localization table .*German.json was not read'
 # A team asked for by name that does not exist stays a refusal of the command line.
 msg=$(run --team1 Nobody); code=$?
 [ $code -eq 2 ] || fail "--team1 Nobody gave exit code $code: $msg"
