@@ -3,18 +3,13 @@
 #include <vector>
 
 #include "positions/FEN2StartpositionCollectionConverter.h"
+#include "positions/LichessDatabase.h"
 
 namespace rb {
 
 std::string FenWithSideToMove(const std::string& fen, PlayerColors side) {
   if (fen.empty() || FEN2StartpositionCollectionConverter::GetStartingPlayerFromFEN(fen) == side) return fen;
-  std::vector<std::string> fields;
-  for (std::size_t start = 0;;) {
-    std::size_t space = fen.find(' ', start);
-    fields.push_back(fen.substr(start, space == std::string::npos ? std::string::npos : space - start));
-    if (space == std::string::npos) break;
-    start = space + 1;
-  }
+  std::vector<std::string> fields = LichessDatabase::SplitKeepEmpty(fen, ' ');
   if (fields.size() < 2) fields.resize(2);
   fields[1] = side == PlayerColors::BlackPlayer ? "b" : "w";
   if (fields.size() > 3) fields[3] = "-";

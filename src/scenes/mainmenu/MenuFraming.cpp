@@ -4,8 +4,14 @@
 
 namespace rb::menus {
 
+void MenuFraming::LateUpdate() {
+  if (Screen::Width() != appliedWidth_ || Screen::Height() != appliedHeight_) Apply();
+}
+
 void MenuFraming::Apply() {
   if (Screen::Width() <= 0 || Screen::Height() <= 0) return;
+  appliedWidth_ = Screen::Width();
+  appliedHeight_ = Screen::Height();
   const float wide = 16.0f / 9.0f;
   const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
   const bool narrow = aspect < wide;

@@ -21,10 +21,12 @@ class MenuFraming : public Behaviour {
 
  protected:
   void Start() override { Apply(); }
-  void LateUpdate() override { Apply(); }
+  // Again whenever the window changes its size (resized, full screen).
+  void LateUpdate() override;
 
  private:
   void Apply();
+  int appliedWidth_ = 0, appliedHeight_ = 0;
 };
 
 }  // namespace rb::menus
